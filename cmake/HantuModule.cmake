@@ -1,7 +1,8 @@
 # hantu_module(NAME <name> [DEPS <targets...>])
-# Builds every .cpp under the current folder into the static library hantu_<name>.
-# Component registration runs from static initialisers, so users link modules with
-# hantu_link_modules(), which keeps every object file.
+# Builds every .cpp under the current folder into the object library hantu_<name>.
+# Component registration runs from static initialisers, so every object file must reach the
+# program: object libraries guarantee it. Their object files reach only targets that link them
+# directly, so executables name every module they use (hantu_link_modules).
 function(hantu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(HANTU_WERROR)
@@ -13,8 +14,9 @@ function(hantu_module)
   cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target hantu_${M_NAME})
+  set_property(GLOBAL PROPERTY HANTU_DEPS_${target} ${M_DEPS})
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} OBJECT ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${M_DEPS})
     hantu_warnings(${target})
@@ -25,16 +27,30 @@ function(hantu_module)
   endif()
 endfunction()
 
-# Links hantu modules whole, so that self-registering components are never dropped.
-function(hantu_link_modules target)
-  foreach(lib IN LISTS ARGN)
-    get_target_property(kind ${lib} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    else()
-      target_link_libraries(${target} PRIVATE ${lib})
+# Every hantu module that `modules` need, themselves included.
+function(hantu_module_closure out)
+  set(result "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue m)
+    if(m IN_LIST result)
+      continue()
     endif()
-  endforeach()
+    list(APPEND result ${m})
+    get_property(deps GLOBAL PROPERTY HANTU_DEPS_${m})
+    foreach(d IN LISTS deps)
+      if(d MATCHES "^hantu_")
+        list(APPEND queue ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links hantu modules, and the modules they need, into an executable.
+function(hantu_link_modules target)
+  hantu_module_closure(all ${ARGN})
+  target_link_libraries(${target} PRIVATE ${all})
 endfunction()
 
 # hantu_test(NAME <name> SOURCES_DIR <dir> MODULES <hantu libs...> [LIBS <other libs...>])

@@ -25,6 +25,18 @@ World::~World() {
 
 // Objects ------------------------------------------------------------------------------------
 
+namespace {
+void copyFields(const TypeInfo& type, const Component& src, Component& dst, const CloneMap& map) {
+  for (const FieldInfo* f : type.allFields()) {
+    if (f->isProperty() || !f->cloned) continue;
+    void* to = f->address(&dst);
+    void* from = f->address(const_cast<Component*>(&src));
+    f->type->copy(to, from, map);
+  }
+}
+}  // namespace
+
+
 SceneObject& World::createDetached(std::string name) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   return *objects_.back();
@@ -46,18 +58,25 @@ void World::markTemplate(SceneObject& root) {
 void World::addToScene(SceneObject& root, Transform* parent, bool keepWorldPlacement) {
   if (root.inScene_ || root.isTemplate_) return;
   if (parent) root.transform().setParent(parent, keepWorldPlacement);
+  addToScene(std::vector<SceneObject*>{&root});
+}
+
+void World::addToScene(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> tree;
-  root.visit(true, [&](SceneObject& o) {
-    o.inScene_ = true;
-    o.refreshActiveInHierarchy();
-    tree.push_back(&o);
-    return true;
-  });
-  if (!root.transform().parent_) roots_.push_back(&root);
+  for (SceneObject* root : roots) {
+    if (root->inScene_ || root->isTemplate_) continue;
+    root->visit(true, [&](SceneObject& o) {
+      o.inScene_ = true;
+      o.refreshActiveInHierarchy();
+      tree.push_back(&o);
+      return true;
+    });
+    if (!root->transform().parent_) roots_.push_back(root);
+  }
   for (SceneObject* o : tree)
     for (auto& c : o->components_) registerComponent(*c);
-  // Every creation hook of the tree first, so static instances exist before any enabling
-  // hook looks for them.
+  // Every creation hook of the new trees first, so static instances exist before any
+  // enabling hook looks for them.
   for (SceneObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
@@ -68,6 +87,30 @@ void World::addToScene(SceneObject& root, Transform* parent, bool keepWorldPlace
   }
   for (SceneObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) refreshComponent(*o->components_[i]);
+}
+
+SceneObject& World::cloneDetached(const SceneObject& original) {
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  SceneObject& copy = cloneTree(original, map, pairs);
+  for (auto& [src, dst] : pairs) copyFields(*src->type(), *src, *dst, map);
+  return copy;
+}
+
+void World::discardDetached(SceneObject& root) {
+  if (root.inScene_) return;
+  std::vector<SceneObject*> tree;
+  root.visit(true, [&](SceneObject& o) {
+    tree.push_back(&o);
+    return true;
+  });
+  if (SceneObject* p = root.transform_.parent_) {
+    auto& siblings = p->transform_.children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+  }
+  std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
+    return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
+  });
 }
 
 void World::attachComponent(SceneObject& object, std::unique_ptr<Component> component) {
@@ -179,16 +222,6 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
   return copy;
 }
 
-namespace {
-void copyFields(const TypeInfo& type, const Component& src, Component& dst, const CloneMap& map) {
-  for (const FieldInfo* f : type.allFields()) {
-    if (f->isProperty() || !f->cloned) continue;
-    void* to = f->address(&dst);
-    void* from = f->address(const_cast<Component*>(&src));
-    f->type->copy(to, from, map);
-  }
-}
-}  // namespace
 
 SceneObject& World::clone(const SceneObject& original) { return clone(original, nullptr); }
 

@@ -41,6 +41,13 @@ class World {
   // Puts a detached tree into the scene: every creation hook of the tree, then every enabling
   // hook.
   void addToScene(SceneObject& root, Transform* parent = nullptr, bool keepWorldPlacement = false);
+  // Several trees at once (a scene): every creation hook of all of them, then every enabling
+  // hook.
+  void addToScene(const std::vector<SceneObject*>& roots);
+  // A detached copy of a tree (references inside it point into the copy); no hooks.
+  SceneObject& cloneDetached(const SceneObject& original);
+  // Deletes a detached tree at once, without hooks (a load that failed half-way).
+  void discardDetached(SceneObject& root);
 
   // Copies of a template or a scene object; designer fields are copied and references into
   // the copied tree point at the copy. Hooks run as for a new object.
