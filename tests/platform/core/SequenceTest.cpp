@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace hantu;
+
+namespace {
+
+class Sequenced : public Component {
+ public:
+  std::vector<std::string> log;
+
+  Sequence waitThen(float seconds, std::string tag) {
+    log.push_back(tag + ".begin");
+    co_await wait(seconds);
+    log.push_back(tag + ".end");
+  }
+  Sequence twoWaits() {
+    log.push_back("one");
+    co_await wait(0.5f);
+    log.push_back("two");
+    co_await wait(0.5f);
+    log.push_back("three");
+  }
+  Sequence stopsOwnSequences() {
+    log.push_back("before");
+    stopAllSequences();
+    startSequence(waitThen(0.1f, "late"));
+    log.push_back("after-stop");
+    co_await nextFrame();
+    log.push_back("never");
+  }
+  Sequence outer() {
+    log.push_back("outer.begin");
+    co_await waitThen(0.2f, "inner");
+    log.push_back("outer.end");
+  }
+  Sequence fails() {
+    co_await nextFrame();
+    throw std::runtime_error("bad index");
+  }
+};
+
+struct Fixture {
+  World world;
+  Sequenced* seq;
+  Fixture() { seq = &world.createObject("s").addComponent<Sequenced>(); }
+  // Steps frames of dt until `seconds` of frame time have gone.
+  void run(float seconds, float dt = 0.1f) {
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) world.step(dt);
+  }
+  std::string joined() const {
+    std::string out;
+    for (auto& l : seq->log) out += (out.empty() ? "" : " ") + l;
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(Sequence, RunsAtOnceUpToItsFirstWait) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(1.0f, "a"));
+  EXPECT_EQ(f.joined(), "a.begin");
+}
+
+TEST(Sequence, ResumesOnTheFirstFrameWithEnoughScaledTime) {
+  Fixture f;
+  f.seq->startSequence(f.seq->twoWaits());
+  f.run(0.4f);
+  EXPECT_EQ(f.joined(), "one");
+  f.world.step(0.1f);  // 0.5 s gone
+  EXPECT_EQ(f.joined(), "one two");
+  f.run(0.5f);
+  EXPECT_EQ(f.joined(), "one two three");
+}
+
+TEST(Sequence, SixtyFramesPerSecondHalfSecondWaitResumesOnFrameThirty) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.5f, "a"));
+  for (int i = 1; i <= 30; ++i) {
+    f.world.step(1.0f / 60.0f);
+    EXPECT_EQ(f.seq->log.size(), i < 30 ? 1u : 2u) << "frame " << i;
+  }
+}
+
+TEST(Sequence, WaitZeroResumesNextFrameEvenWhenFrozen) {
+  Fixture f;
+  f.world.time().timeScale = 0;
+  f.seq->startSequence(f.seq->waitThen(0.0f, "a"));
+  EXPECT_EQ(f.joined(), "a.begin");
+  f.world.step(0.1f);
+  EXPECT_EQ(f.joined(), "a.begin a.end");
+}
+
+TEST(Sequence, TimeScaleZeroFreezesTimedWaits) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
+  f.world.time().timeScale = 0;
+  f.run(5.0f);
+  EXPECT_EQ(f.joined(), "a.begin");
+  f.world.time().timeScale = 1;
+  f.run(0.2f);
+  EXPECT_EQ(f.joined(), "a.begin a.end");
+}
+
+TEST(Sequence, StopAllCancelsAndACancelledSequenceNeverResumes) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
+  f.seq->startSequence(f.seq->waitThen(0.3f, "b"));
+  f.seq->stopAllSequences();
+  f.run(1.0f);
+  EXPECT_EQ(f.joined(), "a.begin b.begin");
+  EXPECT_EQ(f.world.scheduler().count(), 0u);
+}
+
+TEST(Sequence, StoppingOwnSequencesFinishesTheStepAndALaterStartStillRuns) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.1f, "earlier"));
+  f.seq->startSequence(f.seq->stopsOwnSequences());
+  f.run(1.0f);
+  EXPECT_EQ(f.joined(), "earlier.begin before late.begin after-stop late.end");
+}
+
+TEST(Sequence, StopByHandleCancelsOnlyThatOne) {
+  Fixture f;
+  SequenceHandle a = f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
+  f.seq->startSequence(f.seq->waitThen(0.2f, "b"));
+  f.seq->stopSequence(a);
+  f.run(0.3f);
+  EXPECT_EQ(f.joined(), "a.begin b.begin b.end");
+}
+
+TEST(Sequence, DeactivationEndsSequencesButSwitchingOffDoesNot) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.2f, "kept"));
+  f.seq->setEnabled(false);
+  f.run(0.3f);
+  EXPECT_EQ(f.joined(), "kept.begin kept.end");
+
+  f.seq->setEnabled(true);
+  f.seq->startSequence(f.seq->waitThen(0.2f, "lost"));
+  f.seq->object().setActive(false);
+  f.seq->object().setActive(true);
+  f.run(0.5f);
+  EXPECT_EQ(f.joined(), "kept.begin kept.end lost.begin");
+}
+
+TEST(Sequence, DestructionEndsSequences) {
+  Fixture f;
+  f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
+  f.world.destroy(*f.seq);
+  f.world.step(0.1f);
+  EXPECT_EQ(f.world.scheduler().count(), 0u);
+}
+
+TEST(Sequence, NestedSequenceRunsAsPartOfTheOuterOne) {
+  Fixture f;
+  f.seq->startSequence(f.seq->outer());
+  EXPECT_EQ(f.joined(), "outer.begin inner.begin");
+  f.run(0.2f);
+  EXPECT_EQ(f.joined(), "outer.begin inner.begin inner.end outer.end");
+}
+
+TEST(Sequence, CancellingTheOuterSequenceCancelsTheInnerOne) {
+  Fixture f;
+  f.seq->startSequence(f.seq->outer());
+  f.seq->stopAllSequences();
+  f.run(0.5f);
+  EXPECT_EQ(f.joined(), "outer.begin inner.begin");
+}
+
+TEST(Sequence, AnErrorEndsOnlyThatSequence) {
+  Fixture f;
+  LogCapture captured;
+  f.seq->startSequence(f.seq->fails());
+  f.seq->startSequence(f.seq->waitThen(0.2f, "ok"));
+  f.run(0.3f);
+  EXPECT_TRUE(captured.contains("bad index"));
+  EXPECT_EQ(f.joined(), "ok.begin ok.end");
+}
+
+namespace {
+struct Flag : AsyncOperation {
+  bool done = false;
+  bool isDone() const override { return done; }
+};
+class Downloader : public Component {
+ public:
+  std::shared_ptr<Flag> op = std::make_shared<Flag>();
+  int resumedAtFrame = -1;
+  Sequence fetch() {
+    co_await untilDone(op);
+    resumedAtFrame = static_cast<int>(time().frameCount);
+  }
+};
+}  // namespace
+
+TEST(Sequence, WaitsForAnAsynchronousOperationAndResumesOnALaterFrame) {
+  World world;
+  auto& d = world.createObject("d").addComponent<Downloader>();
+  d.startSequence(d.fetch());
+  world.step(0.1f);
+  world.step(0.1f);
+  EXPECT_EQ(d.resumedAtFrame, -1);
+  d.op->done = true;
+  world.step(0.1f);
+  EXPECT_EQ(d.resumedAtFrame, 3);
+}
