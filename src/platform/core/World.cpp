@@ -226,10 +226,7 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
 SceneObject& World::clone(const SceneObject& original) { return clone(original, nullptr); }
 
 SceneObject& World::clone(const SceneObject& original, Transform* parent) {
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  SceneObject& copy = cloneTree(original, map, pairs);
-  for (auto& [src, dst] : pairs) copyFields(*src->type(), *src, *dst, map);
+  SceneObject& copy = cloneDetached(original);
   if (parent) {
     copy.transform_.parent_ = &parent->object();
     parent->children_.push_back(&copy);
@@ -239,10 +236,7 @@ SceneObject& World::clone(const SceneObject& original, Transform* parent) {
 }
 
 SceneObject& World::clone(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  SceneObject& copy = cloneTree(original, map, pairs);
-  for (auto& [src, dst] : pairs) copyFields(*src->type(), *src, *dst, map);
+  SceneObject& copy = cloneDetached(original);
   if (parent) {
     copy.transform_.parent_ = &parent->object();
     parent->children_.push_back(&copy);
