@@ -1,0 +1,75 @@
+#pragma once
+// Follow-camera rigs: a rig that is active in the hierarchy places a camera (its own `camera`,
+// else the main camera) after every after-update hook. When several rigs are active, the one
+// with the highest `priority` wins, and among equals the one enabled last, so "switch every
+// rig off, then one on" selects that one.
+//
+//   Orbit        looks at target + targetOffset from `distance` away. horizontalAxis is the
+//                heading in degrees (unbounded; positive turns the view from +z toward +x);
+//                verticalAxis is the pitch in degrees, positive looking down from above,
+//                held within minVerticalAxis..maxVerticalAxis (-30..70 by default).
+//   FirstPerson  the camera takes the rig object's own world position and rotation: the rig
+//                sits at the character's head and the game writes its local rotation.
+#include "platform/core/Arg.h"
+#include "platform/core/Component.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Quat.h"
+
+namespace hantu {
+
+class Camera;
+
+enum class RigMode { Orbit, FirstPerson };
+
+class FollowCameraRig : public Component {
+ public:
+  RigMode mode = RigMode::Orbit;
+  TransformRef target;
+  Ref<Camera> camera;  // none: the main camera
+  float horizontalAxis = 0;
+  float verticalAxis = 20;
+  float minVerticalAxis = -30;
+  float maxVerticalAxis = 70;
+  float distance = 5;
+  Vec3 targetOffset{0, 1.5f, 0};  // in world axes, from the target's position
+  // Seconds for the camera to cover most of the way to its place; 0 snaps.
+  float positionDamping = 0;
+  int priority = 0;
+
+  void setHorizontalAxis(float degrees) { horizontalAxis = degrees; }
+  void setVerticalAxis(float value) { verticalAxis = value; }
+  float clampedVerticalAxis() const;
+
+  // Where the camera goes for the rig's current values (no damping).
+  Vec3 desiredPosition() const;
+  Quat desiredRotation() const;
+
+  uint64_t enableOrder() const { return enableOrder_; }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  uint64_t enableOrder_ = 0;
+};
+
+// Moves cameras for the rigs; created by the first rig, also headless, because game code
+// reads the main camera's placement.
+class CameraRigSystem : public Subsystem {
+ public:
+  int order() const override { return 100; }
+  void afterLateUpdate(World& world) override;
+  void componentDestroyed(World&, Component& c) override;
+
+  void add(FollowCameraRig& rig);
+  void remove(FollowCameraRig& rig);
+  // The rig that places the cameras now, if any.
+  FollowCameraRig* activeRig() const;
+
+ private:
+  std::vector<FollowCameraRig*> rigs_;
+  Ref<Camera> lastCamera_;
+  Ref<FollowCameraRig> lastRig_;
+};
+
+}  // namespace hantu

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraEffects.h"
+
+namespace hantu {
+namespace {
+
+class EffectsFixture : public ::testing::Test {
+ protected:
+  EffectsFixture() {
+    SceneObject& c = world.createObject("Main Camera");
+    c.setTag("MainCamera");
+    camera = &c.addComponent<Camera>();
+    effects = &CameraEffects::of(world);
+  }
+  void run(float seconds, float frame = 1 / 60.0f) {
+    for (float t = 0; t < seconds - 1e-6f; t += frame) world.step(frame);
+  }
+  World world;
+  Camera* camera = nullptr;
+  CameraEffects* effects = nullptr;
+};
+
+TEST_F(EffectsFixture, EffectsLiveOnTheMainCameraAndAreFoundAgain) {
+  EXPECT_EQ(&effects->object(), &camera->object());
+  EXPECT_EQ(&CameraEffects::of(world), effects);
+}
+
+TEST_F(EffectsFixture, ShakeJittersThenDiesOutAfterItsTime) {
+  effects->shake(0.2f);
+  EXPECT_TRUE(effects->isShaking());
+  float largestEarly = 0, largestLate = 0;
+  for (int i = 0; i < 12; ++i) {
+    world.step(0.01f);
+    float m = effects->shakeOffset().length();
+    EXPECT_LE(m, effects->shakeAmplitude + 1e-5f);
+    (i < 4 ? largestEarly : largestLate) = std::max(i < 4 ? largestEarly : largestLate, m);
+  }
+  EXPECT_GT(largestEarly, 0.05f);
+  EXPECT_LT(largestLate, largestEarly);  // it decays
+  EXPECT_EQ(camera->renderOffset, effects->shakeOffset());
+  run(0.1f, 0.01f);
+  EXPECT_FALSE(effects->isShaking());
+  EXPECT_EQ(effects->shakeOffset(), Vec3{});
+  EXPECT_EQ(camera->renderOffset, Vec3{});
+  EXPECT_EQ(camera->transform().position(), Vec3{});  // the transform is never touched
+}
+
+TEST_F(EffectsFixture, AShorterShakeDoesNotCutALongerOneShort) {
+  effects->shake(0.5f);
+  world.step(0.1f);
+  effects->shake(0.2f);
+  EXPECT_NEAR(effects->shakeRemaining(), 0.4f, 1e-4f);
+  effects->shake(0.6f);
+  EXPECT_NEAR(effects->shakeRemaining(), 0.6f, 1e-4f);
+}
+
+TEST_F(EffectsFixture, ShakeRunsOnWhileTheGameIsFrozen) {
+  world.time().timeScale = 0;
+  effects->shake(0.2f);
+  run(0.25f, 0.05f);
+  EXPECT_FALSE(effects->isShaking());
+}
+
+TEST_F(EffectsFixture, FlashFadesFromItsColourToNothing) {
+  effects->flash(Color::red(), 0.1f);
+  Color c = effects->flashColor();
+  EXPECT_EQ(c, Color::red());
+  world.step(0.05f);
+  c = effects->flashColor();
+  EXPECT_FLOAT_EQ(c.r, 1);
+  EXPECT_NEAR(c.a, 0.5f, 1e-4f);
+  world.step(0.05f);
+  EXPECT_FALSE(effects->isFlashing());
+  EXPECT_EQ(effects->flashColor().a, 0);
+}
+
+TEST_F(EffectsFixture, NonPositiveTimesDoNothing) {
+  effects->shake(0);
+  effects->shake(-1);
+  effects->flash(Color::red(), 0);
+  effects->flash(Color::red(), std::nanf(""));
+  EXPECT_FALSE(effects->isShaking());
+  EXPECT_FALSE(effects->isFlashing());
+}
+
+TEST(CameraEffectsWithoutCamera, StillTrackState) {
+  World world;
+  CameraEffects& fx = CameraEffects::of(world);
+  fx.shake(0.2f);
+  world.step(0.1f);
+  EXPECT_TRUE(fx.isShaking());
+  world.step(0.15f);
+  EXPECT_FALSE(fx.isShaking());
+}
+
+}  // namespace
+}  // namespace hantu
