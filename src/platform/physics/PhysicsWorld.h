@@ -1,0 +1,163 @@
+#pragma once
+// The physics subsystem: a Bullet world stepped once per fixed step, the colliders and bodies
+// of the scene, contact delivery, the layer matrix and queries. See docs/physics.md.
+//
+//   PhysicsWorld& physics = world.need<PhysicsWorld>();
+//   physics.ignoreLayerCollision(2, 2, true);
+//   if (auto hit = physics.raycast(eye, forward, 50, 1u << 8)) ...
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/PhysicsTypes.h"
+
+class btCollisionObject;
+class btBroadphaseProxy;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace hantu {
+
+class Collider;
+class Component;
+class Rigidbody;
+struct BodySlot;
+struct ColliderSlot;
+
+class PhysicsWorld : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g);
+
+  // Layer matrix ---------------------------------------------------------------------------
+  void ignoreLayerCollision(int a, int b, bool ignore = true);
+  bool layersCollide(int a, int b) const;
+
+  // Queries (they see bodies where the last physics step left them; see syncTransforms) ----
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                    uint32_t layerMask = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // Colliders touching the sphere, each once, in no particular order. Appends to `out`.
+  void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                     uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Include) const;
+  std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = {},
+                                    uint32_t layerMask = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Include) const;
+  // Brings bodies whose transforms were written since the last step to their new places now.
+  void syncTransforms();
+
+  // Counts, for tests and the inspector.
+  size_t bodyCount() const { return bodies_.size(); }
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t trackedPairCount() const { return pairs_.size(); }
+  uint64_t stepCount() const { return stepCount_; }
+
+  // Subsystem ------------------------------------------------------------------------------
+  void physicsStep(World& world) override;
+  void componentDestroyed(World& world, Component& component) override;
+
+  // Components register themselves (from their enabling and disabling hooks) ----------------
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& rb);
+  void removeBody(Rigidbody& rb);
+  void rebuildCollider(Collider& c);
+  // Rigidbody calls.
+  void wake(BodySlot& slot);
+
+ private:
+  struct PairKey {
+    uint64_t value;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    size_t operator()(PairKey k) const { return std::hash<uint64_t>()(k.value); }
+  };
+  struct PairState {
+    Ref<Collider> a, b;
+    uint32_t serialA = 0, serialB = 0;
+    uint64_t lastStep = 0;
+    bool trigger = false;
+  };
+  enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    uint32_t serialA, serialB;
+    uint32_t firstPoint = 0, pointCount = 0;
+    Vec3 velocityA, velocityB;
+  };
+
+  friend struct LayerFilter;
+  friend struct ChildPairFilter;
+  friend struct RayCallback;
+  friend struct OverlapCallback;
+
+  void applyShapeLayer(ColliderSlot& s);
+  ColliderSlot* resolveCollider(const btCollisionObject* object, int childIndex) const;
+  bool needPair(const btCollisionObject* a, const btCollisionObject* b) const;
+  Rigidbody* owningBody(Collider& c, const Rigidbody* excluded) const;
+  void attachToBody(ColliderSlot& s, BodySlot& body);
+  void makeStatic(ColliderSlot& s);
+  void detach(ColliderSlot& s);
+  void destroyColliderSlot(ColliderSlot* s);
+  void rebuildBody(BodySlot& body);
+  void addBodyToWorld(BodySlot& body);
+  void removeBodyFromWorld(BodySlot& body);
+  void readdEverything();
+  bool readBodySettings(BodySlot& body);
+  void teleportBody(BodySlot& body);
+  void placeOwnObject(ColliderSlot& s);
+  void beforeSimulation(float dt);
+  void afterSimulation();
+  void collectContacts();
+  void deliverContacts();
+  bool stillValid(const Ref<Collider>& c, uint32_t serial) const;
+  void deliver(const Event& e, bool sideA);
+  bool sphereTouches(const ColliderSlot& s, Vec3 center, float radius) const;
+
+  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> bullet_;
+  std::unique_ptr<struct LayerFilter> filter_;
+  std::unique_ptr<btCollisionShape> emptyShape_;
+
+  uint32_t collides_[kLayerCount];
+  bool matrixDirty_ = false;
+
+  std::vector<BodySlot*> bodies_;
+  std::vector<ColliderSlot*> colliders_;
+  std::vector<ColliderSlot*> movedStatics_;
+  uint32_t nextSerial_ = 1;
+  uint64_t stepCount_ = 0;
+
+  std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+  std::vector<Event> events_;
+  std::vector<ContactPoint> points_;
+  Collision collision_;  // reused for every collision call
+  bool delivering_ = false;
+};
+
+}  // namespace hantu
