@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Handle.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
@@ -23,6 +24,9 @@ class Component : public EngineObject {
  public:
   Component() = default;
   ~Component() override;
+
+  static void* operator new(std::size_t size) { return allocateComponent(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { releaseComponent(p, size); }
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return object_->transform(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Log.h"
 
 namespace hantu {
@@ -23,19 +24,27 @@ Scheduler::~Scheduler() { clear(); }
 SequenceHandle Scheduler::start(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
   if (!h) return {};
-  auto entry = std::make_unique<SequenceEntry>();
-  entry->id = nextId_++;
-  entry->owner = &owner;
-  entry->root = h;
-  entry->leaf = h;
-  entry->scheduler = this;
-  entry->suspendedFrame = frame_;
-  h.promise().entry = entry.get();
-  SequenceEntry& e = *entry;
-  entries_.push_back(std::move(entry));
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = slotCount_++;
+    if (slot / kChunk >= chunks_.size()) chunks_.push_back(std::make_unique<SequenceEntry[]>(kChunk));
+  }
+  SequenceEntry& e = at(slot);
+  e = SequenceEntry{};
+  e.id = nextId_++;
+  e.slot = slot;
+  e.owner = &owner;
+  e.root = h;
+  e.leaf = h;
+  e.scheduler = this;
+  e.suspendedFrame = frame_;
+  h.promise().entry = &e;
   owner.sequencesForScheduler().push_back(&e);
   ++live_;
-  SequenceHandle handle{e.id};
+  SequenceHandle handle{e.id, slot};
   run(e);
   return handle;
 }
@@ -57,18 +66,46 @@ void Scheduler::finish(SequenceEntry& e) {
   e.owner = nullptr;
   e.operation.reset();
   --live_;
-  ++dead_;
   root.destroy();
+  // The slot is free once the frame is gone; stale queue entries see a new id or no root.
+  e.id = 0;
+  freeSlots_.push_back(e.slot);
+}
+
+SequenceEntry* Scheduler::live(uint32_t slot, uint64_t serial) const {
+  if (slot >= slotCount_) return nullptr;
+  SequenceEntry* e = &at(slot);
+  if (!e->root || e->cancelled || e->running || e->waitSerial != serial) return nullptr;
+  return e;
+}
+
+void Scheduler::waitTime(SequenceEntry& e, float seconds) {
+  e.waitSerial = nextSerial_++;
+  e.suspendedFrame = frame_;
+  if (seconds <= 0) {
+    e.state = SequenceEntry::State::WaitingFrame;
+    nextFrame_.push_back({e.slot, e.waitSerial});
+    return;
+  }
+  e.state = SequenceEntry::State::WaitingTime;
+  e.resumeAt = now_ + static_cast<double>(seconds);
+  timed_.push({e.resumeAt, e.waitSerial, e.slot});
+}
+
+void Scheduler::waitOperation(SequenceEntry& e, std::shared_ptr<AsyncOperation> op) {
+  e.waitSerial = nextSerial_++;
+  e.suspendedFrame = frame_;
+  e.state = SequenceEntry::State::WaitingOperation;
+  e.operation = std::move(op);
+  operations_.push_back({e.slot, e.waitSerial});
 }
 
 void Scheduler::stop(SequenceHandle handle) {
-  if (!handle) return;
-  for (auto& e : entries_) {
-    if (e->id != handle.id || !e->root) continue;
-    e->cancelled = true;
-    if (!e->running) finish(*e);
-    return;
-  }
+  if (!handle || handle.slot >= slotCount_) return;
+  SequenceEntry& e = at(handle.slot);
+  if (e.id != handle.id || !e.root) return;
+  e.cancelled = true;
+  if (!e.running) finish(e);
 }
 
 void Scheduler::stopAll(Component& owner) {
@@ -80,59 +117,103 @@ void Scheduler::stopAll(Component& owner) {
 }
 
 bool Scheduler::isRunning(SequenceHandle handle) const {
-  for (auto& e : entries_)
-    if (e->id == handle.id) return e->root && !e->cancelled;
-  return false;
+  if (!handle || handle.slot >= slotCount_) return false;
+  const SequenceEntry& e = at(handle.slot);
+  return e.id == handle.id && e.root && !e.cancelled;
 }
 
 void Scheduler::resumeDue(double now, uint64_t frame) {
   setClock(now, frame);
-  const size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
-    SequenceEntry& e = *entries_[i];
-    if (!e.root || e.cancelled || e.running || frame <= e.suspendedFrame) continue;
-    bool due = false;
-    if (e.state == SequenceEntry::State::WaitingTime)
-      due = now + kDueSlack >= e.resumeAt;
-    else if (e.state == SequenceEntry::State::WaitingOperation)
-      due = !e.operation || e.operation->isDone();
-    if (!due) continue;
-    e.operation.reset();
-    run(e);
+  // Gather first: sequences resumed now may start or wait again, and those waits belong to
+  // later frames.
+  scratch_.clear();
+  std::vector<Timed> notYet;  // began waiting this very frame: not before the next
+  while (!timed_.empty() && timed_.top().due <= now + kDueSlack) {
+    Timed t = timed_.top();
+    timed_.pop();
+    SequenceEntry* e = live(t.slot, t.serial);
+    if (!e) continue;
+    if (e->suspendedFrame >= frame)
+      notYet.push_back(t);
+    else
+      scratch_.push_back({t.slot, t.serial});
   }
-  if (dead_ > 64 && dead_ > live_) compact();
-}
-
-void Scheduler::compact() {
-  std::erase_if(entries_, [](const std::unique_ptr<SequenceEntry>& e) { return !e->root; });
-  dead_ = 0;
+  for (const Timed& t : notYet) timed_.push(t);
+  // Cancelled long waits leave stale entries behind; drop them once they outnumber the rest.
+  if (timed_.size() > 2 * live_ + 64) {
+    std::vector<Timed> keep;
+    while (!timed_.empty()) {
+      if (live(timed_.top().slot, timed_.top().serial)) keep.push_back(timed_.top());
+      timed_.pop();
+    }
+    for (const Timed& t : keep) timed_.push(t);
+  }
+  std::vector<Queued> frameWaits;
+  frameWaits.swap(nextFrame_);
+  for (const Queued& q : frameWaits) {
+    SequenceEntry* e = live(q.slot, q.serial);
+    if (!e) continue;
+    if (e->suspendedFrame >= frame) {
+      nextFrame_.push_back(q);
+      continue;
+    }
+    scratch_.push_back(q);
+  }
+  if (!operations_.empty()) {
+    std::vector<Queued> waiting;
+    waiting.swap(operations_);
+    for (const Queued& q : waiting) {
+      SequenceEntry* e = live(q.slot, q.serial);
+      if (!e) continue;
+      if (e->suspendedFrame < frame && (!e->operation || e->operation->isDone()))
+        scratch_.push_back(q);
+      else
+        operations_.push_back(q);
+    }
+  }
+  std::vector<Queued> due;
+  due.swap(scratch_);
+  for (const Queued& q : due) {
+    // Re-check: an earlier resumption may have stopped this one.
+    SequenceEntry* e = live(q.slot, q.serial);
+    if (!e) continue;
+    e->operation.reset();
+    run(*e);
+  }
+  due.clear();
+  scratch_.swap(due);
 }
 
 void Scheduler::clear() {
-  for (auto& e : entries_) {
-    if (!e->root) continue;
-    e->cancelled = true;
-    finish(*e);
+  for (uint32_t i = 0; i < slotCount_; ++i) {
+    SequenceEntry& e = at(i);
+    if (!e.root) continue;
+    e.cancelled = true;
+    finish(e);
   }
-  entries_.clear();
-  dead_ = 0;
+  chunks_.clear();
+  slotCount_ = 0;
+  freeSlots_.clear();
+  timed_ = {};
+  nextFrame_.clear();
+  operations_.clear();
 }
 
 // Awaiters ---------------------------------------------------------------------------------
 
 void Sequence::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
   entry->leaf = h;
-  entry->state = SequenceEntry::State::WaitingTime;
-  entry->resumeAt = entry->scheduler->now() + static_cast<double>(seconds);
-  entry->suspendedFrame = entry->scheduler->frame();
+  entry->scheduler->waitTime(*entry, seconds);
 }
 
 void Sequence::OperationAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
   entry->leaf = h;
-  entry->state = SequenceEntry::State::WaitingOperation;
-  entry->operation = std::move(operation);
-  entry->suspendedFrame = entry->scheduler->frame();
+  entry->scheduler->waitOperation(*entry, std::move(operation));
 }
+
+void* Sequence::promise_type::operator new(std::size_t size) { return allocateComponent(size); }
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept { releaseComponent(p, size); }
 
 std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();

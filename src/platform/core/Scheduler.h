@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <memory>
+#include <queue>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -11,15 +12,17 @@ namespace hantu {
 class Component;
 
 struct SequenceEntry {
-  enum class State { Running, WaitingTime, WaitingOperation, Finished };
+  enum class State { Running, WaitingTime, WaitingFrame, WaitingOperation, Finished };
 
-  uint64_t id = 0;
+  uint64_t id = 0;  // unique for the life of the scheduler; 0 marks a free slot
+  uint32_t slot = 0;
   Component* owner = nullptr;
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost sequence, where the wait is
   State state = State::Running;
   double resumeAt = 0;
   uint64_t suspendedFrame = 0;
+  uint64_t waitSerial = 0;  // bumped by every wait, so stale queue entries are recognised
   std::shared_ptr<AsyncOperation> operation;
   bool cancelled = false;
   bool running = false;
@@ -27,7 +30,12 @@ struct SequenceEntry {
   Scheduler* scheduler = nullptr;
 };
 
-// Holds every waiting sequence of a world and resumes those whose wait is over.
+// Holds every waiting sequence of a world and resumes those whose wait is over. Waiting costs
+// nothing per frame: timed waits sit in a queue ordered by due time, next-frame waits in a
+// list, and only operations are polled.
+//
+// Sequences due in the same frame resume in due-time order, and in the order their waits
+// began when due together.
 class Scheduler {
  public:
   Scheduler() = default;
@@ -39,7 +47,6 @@ class Scheduler {
   SequenceHandle start(Component& owner, Sequence sequence);
   void stop(SequenceHandle handle);
   void stopAll(Component& owner);
-  // Resumes, in start order, every sequence that existed before this call and is due.
   void resumeDue(double now, uint64_t frame);
   // Destroys every sequence (world teardown).
   void clear();
@@ -47,7 +54,6 @@ class Scheduler {
   size_t count() const { return live_; }
   bool isRunning(SequenceHandle handle) const;
 
-  // Current clock, read by waits as they suspend.
   double now() const { return now_; }
   uint64_t frame() const { return frame_; }
   void setClock(double now, uint64_t frame) {
@@ -55,15 +61,40 @@ class Scheduler {
     frame_ = frame;
   }
 
+  // Called by the awaiters as a sequence suspends.
+  void waitTime(SequenceEntry& e, float seconds);
+  void waitOperation(SequenceEntry& e, std::shared_ptr<AsyncOperation> op);
+
  private:
+  struct Timed {
+    double due;
+    uint64_t serial;  // order among equal due times; also identifies the wait
+    uint32_t slot;
+    bool operator>(const Timed& o) const { return due != o.due ? due > o.due : serial > o.serial; }
+  };
+  struct Queued {
+    uint32_t slot;
+    uint64_t serial;
+  };
+
+  SequenceEntry* live(uint32_t slot, uint64_t serial) const;
   void run(SequenceEntry& entry);
   void finish(SequenceEntry& entry);
-  void compact();
 
-  std::vector<std::unique_ptr<SequenceEntry>> entries_;
+  // Entries live in chunks: addresses never move (promises point at them) and entries resumed
+  // together sit together.
+  static constexpr uint32_t kChunk = 256;
+  SequenceEntry& at(uint32_t slot) const { return chunks_[slot / kChunk][slot % kChunk]; }
+  std::vector<std::unique_ptr<SequenceEntry[]>> chunks_;
+  uint32_t slotCount_ = 0;
+  std::vector<uint32_t> freeSlots_;
+  std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
+  std::vector<Queued> nextFrame_;
+  std::vector<Queued> operations_;
+  std::vector<Queued> scratch_;
   uint64_t nextId_ = 1;
+  uint64_t nextSerial_ = 1;
   size_t live_ = 0;
-  size_t dead_ = 0;
   double now_ = 0;
   uint64_t frame_ = 0;
 };

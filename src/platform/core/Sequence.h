@@ -24,6 +24,7 @@ struct SequenceEntry;
 
 struct SequenceHandle {
   uint64_t id = 0;
+  uint32_t slot = 0;
   explicit operator bool() const { return id != 0; }
   bool operator==(const SequenceHandle&) const = default;
 };
@@ -80,6 +81,9 @@ class [[nodiscard]] Sequence {
     std::coroutine_handle<> continuation;
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+    // Coroutine frames share the components' pools: frames resumed together sit together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -1,8 +1,10 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/FieldType.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -26,9 +28,26 @@ World::~World() {
 // Objects ------------------------------------------------------------------------------------
 
 namespace {
+bool isPlainValue(FieldKind k) {
+  return k == FieldKind::Int || k == FieldKind::Float || k == FieldKind::Bool || k == FieldKind::String ||
+         k == FieldKind::Enum || k == FieldKind::Vec2 || k == FieldKind::Vec3 || k == FieldKind::Vec4 ||
+         k == FieldKind::Color || k == FieldKind::Quat;
+}
+
 void copyFields(const TypeInfo& type, const Component& src, Component& dst, const CloneMap& map) {
   for (const FieldInfo* f : type.allFields()) {
-    if (f->isProperty() || !f->cloned) continue;
+    if (!f->cloned) continue;
+    if (f->isProperty()) {
+      // A property keeps its value behind a setter (a label's text, a slider's value); the copy
+      // gets it through the same setter, so the setter's rules hold for clones too.
+      if (!f->get || !f->set || !isPlainValue(f->type->kind())) continue;
+      Json value;
+      f->get(const_cast<Component*>(&src), value);
+      LoadContext ctx;
+      ctx.world = &dst.world();
+      f->set(&dst, value, ctx);
+      continue;
+    }
     void* to = f->address(&dst);
     void* from = f->address(const_cast<Component*>(&src));
     f->type->copy(to, from, map);
