@@ -1,0 +1,28 @@
+#include "platform/services/Progress.h"
+
+#include <memory>
+
+#include "platform/services/SettingsStore.h"
+
+namespace hantu {
+namespace {
+SettingsStore*& current() {
+  static SettingsStore* s = nullptr;
+  return s;
+}
+SettingsStore& fallback() {
+  static std::unique_ptr<SettingsStore> memory = SettingsStore::openInMemory();
+  return *memory;
+}
+}  // namespace
+
+void Progress::use(SettingsStore* store) { current() = store; }
+
+SettingsStore& Progress::store() { return current() ? *current() : fallback(); }
+
+int Progress::getInt(const std::string& key) { return store().getInt(key); }
+void Progress::setInt(const std::string& key, int value) { store().setInt(key, value); }
+void Progress::setString(const std::string& key, const std::string& value) { store().setString(key, value); }
+bool Progress::hasKey(const std::string& key) { return store().hasKey(key); }
+
+}  // namespace hantu
