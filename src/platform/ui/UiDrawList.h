@@ -2,6 +2,7 @@
 // What the interface looks like this frame, as flat drawing commands in screen pixels (origin
 // top-left, y down), back to front. The interface module builds it; the renderer draws it, and
 // headless tests read it to check what a player would see.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct UiDrawItem {
   float fontSize = 14;               // pixels, after canvas scaling
   TextAlign align = TextAlign::MiddleCenter;
   bool bold = false;
+  // Which graphic made this item and which text it shows, so a renderer can keep a label's
+  // laid-out glyphs until the text changes.
+  uint64_t sourceId = 0;
+  uint32_t textVersion = 0;
 };
 
 // Builds the draw list of every active canvas of the world for a screen of this size.

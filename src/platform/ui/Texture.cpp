@@ -1,0 +1,116 @@
+#include "platform/ui/Texture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+// Only the decoder we need: less code reading files we did not write.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace hantu {
+namespace {
+
+// A picture larger than this is a mistake in the assets, not something to allocate for.
+constexpr int kMaxSide = 8192;
+constexpr int kCheckerSide = 16;
+constexpr int kCheckerCell = 4;
+
+bool endsWithPng(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".png";
+}
+
+std::shared_ptr<Texture> failed(const std::string& shownName, const std::string& why) {
+  Log::warning("picture '" + shownName + "': " + why + "; showing a placeholder");
+  return Texture::makePlaceholder();
+}
+
+const bool kRegistered = [] {
+  AssetLibrary::instance().registerLoader(typeid(Texture), "picture", [](const std::string& path) {
+    std::string file;
+    try {
+      file = AssetLibrary::instance().resolve(path);
+    } catch (const AssetError& e) {
+      return std::static_pointer_cast<Asset>(failed(path, e.what()));
+    }
+    return std::static_pointer_cast<Asset>(Texture::loadFile(file, path));
+  });
+  return true;
+}();
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { setPixels(width, height, std::move(rgba)); }
+
+bool Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version_;
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::makePlaceholder() {
+  std::vector<uint8_t> px(kCheckerSide * kCheckerSide * 4);
+  for (int y = 0; y < kCheckerSide; ++y)
+    for (int x = 0; x < kCheckerSide; ++x) {
+      bool magenta = ((x / kCheckerCell) + (y / kCheckerCell)) % 2 == 0;
+      uint8_t* p = &px[(y * kCheckerSide + x) * 4];
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  auto t = std::make_shared<Texture>(kCheckerSide, kCheckerSide, std::move(px));
+  t->placeholder_ = true;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& file, const std::string& shownName) {
+  if (!endsWithPng(file)) return failed(shownName, "only .png pictures are supported");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failed(shownName, "the file is missing or cannot be read");
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return failed(shownName, "the file is empty");
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return failed(shownName, "the file is too large");
+  const int length = static_cast<int>(bytes.size());
+
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
+    return failed(shownName, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+    return failed(shownName, "a size of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels is outside 1.." + std::to_string(kMaxSide));
+  unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  if (!data) return failed(shownName, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+  std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(px));
+}
+
+}  // namespace hantu
