@@ -137,8 +137,11 @@ void TweenSystem::advance(float scaled, float unscaled) {
       r.elapsed += dt;
       bool finished = advanceLegs(r);
       float eased;
-      if (finished || r.duration == 0) {
+      if (finished) {
         eased = r.loop == LoopStyle::PingPong ? 0.0f : 1.0f;
+      } else if (r.duration == 0) {
+        // Shows where the cycle just played ended: an incremental loop has moved on already.
+        eased = r.loop == LoopStyle::Restart ? 1.0f : 0.0f;
       } else {
         float u = std::min(r.elapsed / r.duration, 1.0f);
         eased = evaluate(r.ease, r.reversed ? 1 - u : u);
