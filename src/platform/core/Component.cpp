@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <set>
+
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
@@ -33,5 +36,16 @@ SequenceHandle Component::startSequence(Sequence sequence) {
 void Component::stopAllSequences() { world().scheduler().stopAll(*this); }
 
 void Component::stopSequence(SequenceHandle handle) { world().scheduler().stop(handle); }
+
+}  // namespace hantu
+
+namespace hantu {
+
+void Component::reportDesignerError(std::string_view field, const std::string& problem) const {
+  static std::set<std::pair<uint64_t, std::string>> reported;
+  uint64_t key = (static_cast<uint64_t>(id().index) << 32) | id().generation;
+  if (!reported.emplace(key, std::string(field)).second) return;
+  Log::designerError(describe() + ": field '" + std::string(field) + "' " + problem + "; the step was skipped");
+}
 
 }  // namespace hantu

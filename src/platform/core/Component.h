@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ComponentPool.h"
@@ -50,6 +52,28 @@ class Component : public EngineObject {
   void stopAllSequences();
   void stopSequence(SequenceHandle handle);
   std::vector<SequenceEntry*>& sequencesForScheduler() { return sequences_; }
+
+  // Designer data --------------------------------------------------------------------------
+  // Whether a designer-set reference is there. When it is none, one designer-error line names
+  // the object, the component and the field (once per component and field, so a per-frame
+  // step does not flood the log) and the caller skips the step.
+  template <class R>
+  bool present(const R& ref, std::string_view field) const {
+    if (ref) return true;
+    reportDesignerError(field, "is none");
+    return false;
+  }
+  // The element at `index` of a designer-set array, or nullptr (with one line) when the index
+  // is outside it.
+  template <class V>
+  auto* element(V& list, int index, std::string_view field) const {
+    using Element = std::remove_reference_t<decltype(list[0])>;
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) return static_cast<Element*>(&list[index]);
+    reportDesignerError(field, "has no entry " + std::to_string(index) + " (it has " +
+                                   std::to_string(list.size()) + ")");
+    return static_cast<Element*>(nullptr);
+  }
+  void reportDesignerError(std::string_view field, const std::string& problem) const;
 
   // Hooks --------------------------------------------------------------------------------
   virtual void onCreate() {}
