@@ -7,11 +7,10 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/input/Screen.h"
 
 namespace hantu {
 namespace {
-
-Vec2 gScreenOverride{};
 
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
@@ -42,12 +41,7 @@ Camera* Camera::main(World& world) {
   return first;
 }
 
-void Camera::setScreenSizeOverride(Vec2 size) { gScreenOverride = size; }
-
-Vec2 Camera::screenSize() {
-  if (gScreenOverride.x > 0 && gScreenOverride.y > 0) return gScreenOverride;
-  return {1280, 720};
-}
+Vec2 Camera::screenSize() { return Screen::size(); }
 
 float Camera::aspect() const {
   Vec2 s = screenSize();

@@ -32,10 +32,9 @@ class Camera : public Component {
   // enabled camera; nullptr when there is none.
   static Camera* main(World& world);
 
-  // The screen the conversions use: the window's drawable size, or 1280 × 720 headless.
+  // The screen the conversions use (input/Screen.h): the window's drawable size, or
+  // 1280 × 720 headless.
   static Vec2 screenSize();
-  // Set by the window when it opens or is resized, and by tests.
-  static void setScreenSizeOverride(Vec2 size);
 
   float aspect() const;
   glm::mat4 viewMatrix() const;

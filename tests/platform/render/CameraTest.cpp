@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 
 namespace hantu {
@@ -14,8 +15,8 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
 
 class CameraFixture : public ::testing::Test {
  protected:
-  void SetUp() override { Camera::setScreenSizeOverride({1280, 720}); }
-  void TearDown() override { Camera::setScreenSizeOverride({}); }
+  void SetUp() override { Screen::setSize(1280, 720); }
+  void TearDown() override { Screen::resetToDefault(); }
   Camera& makeCamera(Vec3 position = {}, Vec3 euler = {}) {
     SceneObject& o = world.createObject("Cam");
     o.transform().setPosition(position);
@@ -26,7 +27,7 @@ class CameraFixture : public ::testing::Test {
 };
 
 TEST_F(CameraFixture, HeadlessScreenIsTheDefaultSize) {
-  Camera::setScreenSizeOverride({});
+  Screen::resetToDefault();
   EXPECT_EQ(Camera::screenSize(), (Vec2{1280, 720}));
 }
 
@@ -126,6 +127,14 @@ TEST_F(CameraFixture, MainCameraPrefersTheTaggedOneThenTheFirst) {
   EXPECT_EQ(Camera::main(world), &first);
   first.setEnabled(false);
   EXPECT_EQ(Camera::main(world), nullptr);
+}
+
+TEST_F(CameraFixture, ConversionsFollowTheScreenSize) {
+  Camera& cam = makeCamera();
+  Screen::setSize(800, 800);
+  expectNear(cam.worldToScreenPoint({0, 0, 10}), {400, 400, 10});
+  float halfHeight = std::tan(30.0f * 3.14159265f / 180) * 10;
+  expectNear(cam.worldToViewportPoint({halfHeight, 0, 10}), {1, 0.5f, 10});  // square aspect
 }
 
 TEST_F(CameraFixture, ShakeOffsetMovesTheDrawingButNotTheConversions) {
