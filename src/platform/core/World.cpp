@@ -10,6 +10,25 @@
 
 namespace hantu {
 
+// A subsystem may be added while subsystems are being called (the first tween started from a
+// contact inside the physics step): it joins at the end, reached by index, and takes its place
+// by order once no call is running.
+template <class Fn>
+void World::eachSubsystem(Fn&& fn) {
+  struct Pass {
+    World& w;
+    explicit Pass(World& world) : w(world) { ++w.subsystemPasses_; }
+    ~Pass() {
+      if (--w.subsystemPasses_ == 0 && w.subsystemsUnsorted_) {
+        std::stable_sort(w.subsystems_.begin(), w.subsystems_.end(),
+                         [](auto& a, auto& b) { return a.second->order() < b.second->order(); });
+        w.subsystemsUnsorted_ = false;
+      }
+    }
+  } pass(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i].second);
+}
+
 World::World() = default;
 
 World::~World() {
@@ -379,16 +398,16 @@ void World::step(float frameSeconds) {
   ++time_.frameCount;
   scheduler_.setClock(time_.time, time_.frameCount);
 
-  for (auto& [t, s] : subsystems_) s->sampleInput(*this);
+  eachSubsystem([&](Subsystem& s) { s.sampleInput(*this); });
   startPending();
   runFixedSteps();
   runUpdates(updateList_, HookUpdate);
-  for (auto& [t, s] : subsystems_) s->afterUpdate(*this);
+  eachSubsystem([&](Subsystem& s) { s.afterUpdate(*this); });
   scheduler_.resumeDue(time_.time, time_.frameCount);
-  for (auto& [t, s] : subsystems_) s->afterSequences(*this);
+  eachSubsystem([&](Subsystem& s) { s.afterSequences(*this); });
   runUpdates(lateUpdateList_, HookLateUpdate);
-  for (auto& [t, s] : subsystems_) s->afterLateUpdate(*this);
-  for (auto& [t, s] : subsystems_) s->render(*this);
+  eachSubsystem([&](Subsystem& s) { s.afterLateUpdate(*this); });
+  eachSubsystem([&](Subsystem& s) { s.render(*this); });
   flushDestroyed();
   if (pendingScene_) {
     std::string name = std::move(*pendingScene_);
@@ -425,7 +444,7 @@ void World::runFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = step;
     runUpdates(fixedUpdateList_, HookFixedUpdate);
-    for (auto& [t, s] : subsystems_) s->physicsStep(*this);
+    eachSubsystem([&](Subsystem& s) { s.physicsStep(*this); });
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
@@ -518,7 +537,7 @@ void World::finalizeComponent(Component& c) {
   if (!c.sequences_.empty()) scheduler_.stopAll(c);
   if (c.created_) runHook(c, "destruction hook", [&] { c.onDestroy(); });
   if (!c.sequences_.empty()) scheduler_.stopAll(c);  // one started by the destruction hook
-  for (auto& [t, s] : subsystems_) s->componentDestroyed(*this, c);
+  eachSubsystem([&](Subsystem& s) { s.componentDestroyed(*this, c); });
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -546,7 +565,7 @@ void World::destroyNow(SceneObject& root) {
   for (SceneObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) finalizeComponent(*o->components_[i]);
   for (SceneObject* o : tree)
-    for (auto& [t, s] : subsystems_) s->objectDestroyed(*this, *o);
+    eachSubsystem([&](Subsystem& s) { s.objectDestroyed(*this, *o); });
   // Detach the root from its parent, or from the scene roots.
   if (SceneObject* p = root.transform_.parent_) {
     auto& siblings = p->transform_.children_;
@@ -586,7 +605,7 @@ void World::compactLists() {
 void World::requestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
 
 void World::unloadScene() {
-  for (auto& [t, s] : subsystems_) s->sceneUnloading(*this);
+  eachSubsystem([&](Subsystem& s) { s.sceneUnloading(*this); });
   std::vector<SceneObject*> doomed;
   for (SceneObject* r : roots_)
     if (!r->survivesSceneLoad_) doomed.push_back(r);
@@ -601,10 +620,15 @@ void World::loadSceneNow(const std::string& name) {
   unloadScene();
   sceneName_ = name;
   if (sceneLoader_) sceneLoader_(*this, name);
-  for (auto& [t, s] : subsystems_) s->sceneLoaded(*this);
+  eachSubsystem([&](Subsystem& s) { s.sceneLoaded(*this); });
 }
 
 void World::insertSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
+  if (subsystemPasses_ > 0) {
+    subsystems_.emplace_back(type, std::move(s));
+    subsystemsUnsorted_ = true;
+    return;
+  }
   int order = s->order();
   auto it = std::find_if(subsystems_.begin(), subsystems_.end(),
                          [&](auto& p) { return p.second->order() > order; });

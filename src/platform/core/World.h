@@ -159,6 +159,8 @@ class World {
            (includeInactive || o.activeInHierarchy_);
   }
   void insertSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
+  template <class Fn>
+  void eachSubsystem(Fn&& fn);
   void registerComponent(Component& c);
   void startPending();
   void runFixedSteps();
@@ -195,6 +197,8 @@ class World {
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
   bool tearingDown_ = false;
+  int subsystemPasses_ = 0;
+  bool subsystemsUnsorted_ = false;
 };
 
 }  // namespace hantu

@@ -450,3 +450,35 @@ TEST(TweenHandle, setters_on_an_ended_tween_do_nothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for physics, which delivers trigger contacts from inside its step: a pickup's
+// contact pulses the coin counter, and that may be the first tween the world ever sees.
+struct ContactDelivery : Subsystem {
+  int order() const override { return -1; }
+  SceneObject* bar = nullptr;
+  void physicsStep(World&) override {
+    if (!bar) return;
+    bar->transform().setLocalScale({2, 2, 2});
+    Tween::scale(*bar, Vec3{1, 1, 1}, 0.4f).setEase(Ease::Linear);
+    bar = nullptr;
+  }
+};
+struct Drawing : Subsystem {
+  int order() const override { return 100; }
+};
+
+TEST(TweenFirstUse, the_first_tween_may_start_inside_a_physics_contact) {
+  World world;
+  auto& contacts = world.need<ContactDelivery>();
+  world.need<Drawing>();
+  SceneObject& bar = world.createObject("Bar");
+  contacts.bar = &bar;
+  world.step(0.1f);
+  EXPECT_NEAR(bar.transform().localScale().x, 1.75f, 1e-4f);
+  world.step(0.3f);
+  EXPECT_EQ(bar.transform().localScale().x, 1);
+}
+
+}  // namespace
