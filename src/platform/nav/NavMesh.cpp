@@ -96,6 +96,10 @@ void NavInput::addBox(Vec3 c, Vec3 h, Quat r, NavArea area) {
     Vec3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
     v[i] = c + r * local;
   }
+  addBoxCorners(v, area);
+}
+
+bool NavInput::addBoxCorners(const Vec3 (&v)[8], NavArea area) {
   // Wound so that the cross product of the first two edges points out of the box.
   static const int kFaces[] = {
       2, 6, 7, 2, 7, 3,  // +y
@@ -105,11 +109,18 @@ void NavInput::addBox(Vec3 c, Vec3 h, Quat r, NavArea area) {
       4, 5, 7, 4, 7, 6,  // +z
       0, 2, 3, 0, 3, 1,  // -z
   };
-  addTriangles(v, kFaces, area);
-  if (area == NavArea::Obstacle) addObstacleVolume(v);
+  if (!addTriangles(v, kFaces, area)) return false;
+  if (area == NavArea::Obstacle) return addVolume(v, false);
+  // A walkable box keeps its top; only an upright one has an inside that can be told apart
+  // from the top by height alone.
+  for (int i = 0; i < 8; ++i)
+    if (std::abs(v[i].y - v[i & 2].y) > 1e-3f) return true;
+  return addVolume(v, true);
 }
 
-bool NavInput::addObstacleVolume(std::span<const Vec3> points) {
+bool NavInput::addObstacleVolume(std::span<const Vec3> points) { return addVolume(points, false); }
+
+bool NavInput::addVolume(std::span<const Vec3> points, bool keepTop) {
   if (points.size() < 3) return false;
   for (const Vec3& p : points)
     if (!p.isFinite()) return false;
@@ -129,6 +140,7 @@ bool NavInput::addObstacleVolume(std::span<const Vec3> points) {
   }
   if (k < 4) return false;  // the hull closes on its first point; fewer than three corners is flat
   NavVolume vol;
+  vol.keepTop = keepTop;
   vol.bottom = vol.top = points[0].y;
   for (const Vec3& p : points) {
     vol.bottom = std::min(vol.bottom, p.y);
@@ -157,6 +169,7 @@ uint64_t NavInput::hash() const {
     fnv(h, v.footprint.data(), v.footprint.size() * sizeof(float));
     fnv(h, &v.bottom, sizeof v.bottom);
     fnv(h, &v.top, sizeof v.top);
+    fnv(h, &v.keepTop, sizeof v.keepTop);
   }
   return h;
 }
@@ -240,8 +253,12 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
   k.solid = nullptr;
   // Before erosion, so that agents keep their radius away from the carved holes too.
   for (const NavVolume& v : input.volumes()) {
+    // Floors just under a solid's bottom are covered by it too; a walkable solid's top (and
+    // anything a step below it) stays.
+    const float top = v.keepTop ? v.top - s.agentMaxClimb - s.cellHeight : v.top;
+    if (top <= v.bottom - s.agentMaxClimb) continue;
     rcMarkConvexPolyArea(&ctx, v.footprint.data(), static_cast<int>(v.footprint.size() / 3),
-                         v.bottom - s.agentMaxClimb, v.top, RC_NULL_AREA, *k.compact);
+                         v.bottom - s.agentMaxClimb, top, RC_NULL_AREA, *k.compact);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *k.compact)) {
     error = "eroding the walkable area failed";

@@ -54,6 +54,7 @@ enum class NavArea : uint8_t {
 struct NavVolume {
   std::vector<float> footprint;  // x, y, z per corner, convex, in order
   float bottom = 0, top = 0;
+  bool keepTop = false;  // a walkable solid: its top stays walkable, only the inside is carved
 };
 
 // World-space triangles to bake, each with an area, and solid obstacle volumes.
@@ -62,8 +63,12 @@ class NavInput {
   // Three indices per triangle. Refuses (and adds nothing) when an index is out of range, the
   // index count is not a multiple of three or a vertex is not finite.
   bool addTriangles(std::span<const Vec3> vertices, std::span<const int> indices, NavArea area);
-  // An oriented box; faces point outward. An obstacle box is solid (a volume as well).
+  // An oriented box; faces point outward. Boxes are solid: an obstacle box carves its whole
+  // volume, an upright walkable box everything below its top.
   void addBox(Vec3 center, Vec3 halfExtents, Quat rotation, NavArea area);
+  // The same from world corners; corner i is at local (+-x, +-y, +-z) with bit 0 for x, bit 1
+  // for y and bit 2 for z set on the positive side. Refuses non-finite corners.
+  bool addBoxCorners(const Vec3 (&corners)[8], NavArea area);
   // A rectangle facing +y of `rotation`, halfExtents.x by halfExtents.y.
   void addQuad(Vec3 center, Vec2 halfExtents, Quat rotation, NavArea area);
   // A solid obstacle around these points: their convex hull over the ground plane, between
@@ -81,6 +86,7 @@ class NavInput {
   uint64_t hash() const;
 
  private:
+  bool addVolume(std::span<const Vec3> points, bool keepTop);
   std::vector<float> vertices_;
   std::vector<int> indices_;
   std::vector<NavArea> areas_;

@@ -202,6 +202,21 @@ TEST(NavMeshBake, agents_walk_under_an_obstacle_that_floats_high_enough) {
   }
 }
 
+TEST(NavMeshBake, a_walkable_block_has_a_walkable_roof_and_no_floor_inside) {
+  NavInput in;
+  in.addBox({0, -0.5f, 0}, {10, 0.5f, 10}, {}, NavArea::Walkable);
+  in.addBox({0, 2, 0}, {3, 2, 3}, {}, NavArea::Walkable);
+  NavBakeResult r = NavMesh::bake(in, NavBakeSettings{});
+  ASSERT_TRUE(r.mesh) << r.error;
+  const Vec3 probe{0.3f, 0.5f, 0.3f};
+  EXPECT_FALSE(r.mesh->nearestPoint({0, 0, 0}, probe));
+  auto roof = r.mesh->nearestPoint({0, 4, 0}, probe);
+  ASSERT_TRUE(roof);
+  EXPECT_NEAR(roof->position.y, 4, 0.25f);
+  // The roof is an island: a path onto it from the ground ends beside the block.
+  EXPECT_EQ(r.mesh->findPath({-8, 0, 0}, {0, 4, 0}).status, NavPathStatus::Partial);
+}
+
 TEST(NavMeshCacheTest, same_geometry_and_settings_bake_once) {
   NavMeshCache::clear();
   const uint64_t before = NavMeshCache::bakeCount();
