@@ -198,7 +198,8 @@ bool TweenSystem::advanceLegs(TweenRecord& r) {
   const int legsPerCycle = r.loop == LoopStyle::PingPong ? 2 : 1;
   long long legs;
   if (r.duration > 0) {
-    legs = static_cast<long long>((r.elapsed + kEndTolerance) / r.duration);
+    // Bounded, so that an absurdly short duration cannot overflow the count.
+    legs = static_cast<long long>(std::min((r.elapsed + kEndTolerance) / r.duration, 1e9f));
     r.elapsed = std::clamp(r.elapsed - static_cast<float>(legs) * r.duration, 0.0f, r.duration);
   } else {
     legs = legsPerCycle - (r.reversed ? 1 : 0);  // a zero-length cycle ends at once

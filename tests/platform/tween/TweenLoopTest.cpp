@@ -144,3 +144,19 @@ TEST(TweenLoopZeroLength, an_endless_zero_length_loop_does_not_hang_the_frame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenLoopZeroLength, a_vanishingly_short_cycle_neither_hangs_nor_overflows) {
+  World world;
+  SceneObject& o = world.createObject("Looper");
+  int completions = 0;
+  Tween::moveX(o, 1, 1e-30f).setLoopClamp(3).setOnComplete([&] { ++completions; });
+  Tween::moveZ(o, 1, 1e-30f).setLoopPingPong();
+  world.step(0.25f);
+  EXPECT_EQ(o.transform().position().x, 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(o.transform().position().isFinite());
+}
+
+}  // namespace
