@@ -47,7 +47,9 @@ std::shared_ptr<Material> Material::parse(const std::string& text, const std::st
   LoadContext ctx;
   ctx.file = file;
   try {
-    loadFields(*info, m.get(), json, ctx, {});
+    // "type" may name the kind, as in data assets.
+    if (json.contains("type") && json["type"] != "Material") throw std::runtime_error("a material has \"type\": \"Material\"");
+    loadFields(*info, m.get(), json, ctx, {"type"});
   } catch (const LoadError& e) {
     throw std::runtime_error(e.what());
   }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hantu {
+namespace {
+
+class Slots : public ::testing::Test {
+ protected:
+  Slots() : renderer(world.createObject("Background").addComponent<MeshRenderer>()) {
+    shared = std::make_shared<Material>();
+    shared->color = Color::red();
+    renderer.materials = {shared};
+  }
+  World world;
+  MeshRenderer& renderer;
+  std::shared_ptr<Material> shared;
+};
+
+TEST_F(Slots, MaterialIsAnInstanceMadeOnceAndLeavesTheSharedOneAlone) {
+  auto inst = renderer.material();
+  EXPECT_NE(inst, shared);
+  EXPECT_EQ(inst->color, Color::red());
+  inst->mainTextureOffset = {0.25f, 0};
+  EXPECT_EQ(renderer.material(), inst);
+  EXPECT_EQ(renderer.sharedMaterial(), inst);  // the slot now holds the instance
+  EXPECT_EQ(shared->mainTextureOffset, (Vec2{0, 0}));
+}
+
+TEST_F(Slots, SettingAMaterialReplacesTheInstance) {
+  auto first = renderer.material();
+  auto skin = std::make_shared<Material>();
+  renderer.setMaterial(skin);
+  EXPECT_EQ(renderer.sharedMaterial(), skin);
+  auto second = renderer.material();
+  EXPECT_NE(second, skin);
+  EXPECT_NE(second, first);
+}
+
+TEST_F(Slots, TheSecondSlotGrowsTheListAndDrawsItsOwnMaterial) {
+  auto overlay = std::make_shared<Material>();
+  renderer.setMaterialAt(1, overlay);
+  EXPECT_EQ(renderer.materialCount(), 2);
+  EXPECT_EQ(renderer.drawMaterial(1), overlay);
+  EXPECT_EQ(renderer.drawMaterial(0), shared);
+  renderer.setMaterialAt(3, overlay);
+  EXPECT_EQ(renderer.materialCount(), 4);
+  // An empty slot draws with the inline colour.
+  renderer.color = Color{0, 1, 0, 1};
+  EXPECT_EQ(renderer.drawMaterial(2)->color, renderer.color);
+}
+
+TEST_F(Slots, ANegativeSlotIsRefusedWithAWarning) {
+  LogCapture log;
+  renderer.setMaterialAt(-1, shared);
+  EXPECT_EQ(renderer.materialAt(-1), nullptr);
+  EXPECT_EQ(log.count(LogKind::Warning), 2);
+  EXPECT_EQ(renderer.materialCount(), 1);
+}
+
+TEST_F(Slots, WithoutMaterialsTheInstanceStartsFromTheInlineColour) {
+  auto& plain = world.createObject("Plain").addComponent<MeshRenderer>();
+  plain.color = Color{0, 0, 1, 1};
+  EXPECT_EQ(plain.materialCount(), 1);
+  auto inst = plain.material();
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->color, plain.color);
+}
+
+TEST_F(Slots, ACloneMakesItsOwnInstance) {
+  auto inst = renderer.material();
+  SceneObject& copy = world.clone(renderer.object());
+  auto* other = copy.getComponent<MeshRenderer>();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->sharedMaterial(), inst);
+  auto otherInst = other->material();
+  EXPECT_NE(otherInst, inst);
+  otherInst->color = Color::white();
+  EXPECT_EQ(inst->color, Color::red());
+}
+
+TEST_F(Slots, HidingKeepsTheComponentButStopsDrawing) {
+  renderer.setVisible(false);
+  EXPECT_FALSE(renderer.isVisible());
+  EXPECT_FALSE(renderer.enabled());
+  renderer.setVisible(true);
+  EXPECT_TRUE(renderer.isVisible());
+}
+
+}  // namespace
+}  // namespace hantu
