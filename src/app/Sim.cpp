@@ -1,0 +1,384 @@
+#include "app/Sim.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+
+#include "app/Boot.h"
+#include "app/RunnerPath.h"
+#include "app/Scenario.h"
+#include "platform/core/Asset.h"
+#include "platform/core/EventHook.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/InputSystem.h"
+
+namespace hantu {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& s) {
+  // Log lines may carry bytes that are not UTF-8; they are replaced rather than lost.
+  return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendJson(std::string& out, const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: out += "null"; return;
+    case Json::value_t::boolean: out += j.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::number_integer: out += std::to_string(j.get<int64_t>()); return;
+    case Json::value_t::number_unsigned: out += std::to_string(j.get<uint64_t>()); return;
+    case Json::value_t::number_float: {
+      double d = j.get<double>();
+      auto f = static_cast<float>(d);
+      if (static_cast<double>(f) == d) {
+        out += realText(f);
+      } else if (!std::isfinite(d)) {
+        out += "null";
+      } else {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        out.append(buf, r.ptr);
+      }
+      return;
+    }
+    case Json::value_t::string: out += quoted(j.get<std::string>()); return;
+    case Json::value_t::array: {
+      out += '[';
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (i) out += ',';
+        appendJson(out, j[i]);
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += quoted(it.key());
+        out += ':';
+        appendJson(out, it.value());
+      }
+      out += '}';
+      return;
+    }
+    default: out += "null"; return;
+  }
+}
+
+// One run of a scenario: the world, the clock and the output lines.
+class Run {
+ public:
+  Run(const Scenario& scenario, Session& session, std::ostream& out)
+      : scenario_(scenario), session_(session), out_(out), paths_{world_, &session.store()} {}
+
+  ~Run() {
+    if (listener_) Log::removeListener(listener_);
+  }
+
+  int play() {
+    listener_ = Log::addListener([this](LogKind kind, const std::string& text) {
+      if (kind == LogKind::DesignerError)
+        line("error", quoted(text));
+      else
+        line("log", quoted(kind == LogKind::Warning ? "warning: " + text : text));
+    });
+    if (!loadScene()) return kSimSceneFailed;
+    size_t next = 0;
+    const std::vector<Step>& steps = scenario_.steps;
+    for (frame_ = 0; frame_ <= scenario_.lastFrame; ++frame_) {
+      while (next < steps.size() && steps[next].frame == frame_) runStep(steps[next++]);
+      if (frame_ > 0) world_.step(static_cast<float>(scenario_.dt));
+    }
+    frame_ = scenario_.lastFrame;
+    for (; next < steps.size(); ++next)
+      line("error", quoted(steps[next].describe() + " is due at frame " + std::to_string(steps[next].frame) +
+                           ", after the last frame " + std::to_string(scenario_.lastFrame) + "; it did not run"));
+    endLine();
+    return kSimOk;
+  }
+
+ private:
+  void line(const char* kind, const std::string& rest) {
+    std::string s = "{\"t\":" + realText(frameTime(frame_, scenario_.dt)) + ",\"frame\":" + std::to_string(frame_) +
+                    ",\"" + kind + "\":" + rest + "}\n";
+    out_ << s;
+    out_.flush();
+  }
+
+  void endLine() {
+    Json store = Json::object();
+    for (auto& [key, value] : session_.store().all()) {
+      if (auto* i = std::get_if<int>(&value))
+        store[key] = *i;
+      else
+        store[key] = std::get<std::string>(value);
+    }
+    std::string rest = "true,\"store\":";
+    appendJson(rest, store);
+    line("end", rest);
+  }
+
+  bool loadScene() {
+    const Json& scene = scenario_.scene;
+    try {
+      if (scene.is_string() && scene.get<std::string>().ends_with(".json")) {
+        fs::path file = scene.get<std::string>();
+        if (file.is_relative() && !scenario_.folder.empty()) file = fs::path(scenario_.folder) / file;
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) throw LoadError(file.string() + ": there is no such scene file");
+        Session::loadFirstScene(world_, file.stem().string(),
+                                [file](World& w) { SceneLoader::loadFile(w, file.string()); });
+      } else if (scene.is_string()) {
+        std::string name = scene.get<std::string>();
+        Session::loadFirstScene(world_, name, [name](World& w) { SceneLoader::loadByName(w, name); });
+      } else {
+        std::string name = scene.is_object() && scene.contains("name") && scene["name"].is_string()
+                               ? scene["name"].get<std::string>()
+                               : std::string();
+        Session::loadFirstScene(world_, name, [&scene](World& w) {
+          if (scene.is_object()) SceneLoader::loadDocument(w, scene, "the scenario's scene");
+        });
+      }
+    } catch (const std::exception& e) {
+      line("error", quoted(std::string("the scene was not loaded: ") + e.what()));
+      return false;
+    }
+    try {
+      if (!scenario_.objects.empty()) SceneLoader::addObjects(world_, scenario_.objects, "the scenario's objects");
+    } catch (const std::exception& e) {
+      line("error", quoted(std::string("the scenario's objects were not added: ") + e.what()));
+      return false;
+    }
+    return true;
+  }
+
+  void failed(const Step& s, const std::string& why) { line("error", quoted(s.describe() + ": " + why)); }
+
+  void runStep(const Step& s) {
+    try {
+      switch (s.kind) {
+        case Step::Kind::Print: print(s); return;
+        case Step::Kind::Set: write(resolve(s.path, paths_), s.value, paths_); return;
+        case Step::Kind::Call: call(s); return;
+        case Step::Kind::Input: input(s); return;
+      }
+    } catch (const PathError& e) {
+      failed(s, e.what());
+    }
+  }
+
+  void print(const Step& s) {
+    Json value;
+    std::string problem;
+    try {
+      value = read(resolve(s.path, paths_), paths_);
+    } catch (const PathError& e) {
+      problem = e.what();
+    }
+    std::string rest = quoted(s.path.text) + ",\"value\":";
+    appendJson(rest, value);
+    line("print", rest);
+    if (!problem.empty()) failed(s, problem);
+  }
+
+  void call(const Step& s) {
+    Place target = resolvePrefix(s.path, paths_);
+    LoadContext ctx;
+    ctx.file = "the argument";
+    ctx.world = &world_;
+    World* world = &world_;
+    ctx.findObject = [world](const std::string& path) { return world->findByPath(path); };
+    ctx.findTemplate = [world](const std::string& name) { return world->need<TemplateLibrary>().find(*world, name); };
+
+    if (target.kind == Place::Kind::Nothing) return failed(s, "nothing is there to call");
+    Component* component = target.component;
+    if (target.kind == Place::Kind::Object) {
+      // As in event hooks: the object's own operations, then the first component offering one.
+      const ObjectEntry* best = nullptr;
+      int bestFit = 0;
+      bool named = false;
+      for (const ObjectEntry& e : objectEntries()) {
+        if (e.name != s.entry) continue;
+        named = true;
+        if (argFit(s.value, e.arg) > bestFit) {
+          best = &e;
+          bestFit = argFit(s.value, e.arg);
+        }
+      }
+      if (named) {
+        if (!best) return failed(s, "the object's operation '" + s.entry + "' does not take " + jsonTypeName(s.value));
+        Arg arg;
+        try {
+          arg = decodeArg(s.value, best->arg, typeid(void), ctx);
+        } catch (const LoadError& e) {
+          return failed(s, e.what());
+        }
+        best->call(*target.object, arg);
+        return;
+      }
+      for (auto& c : target.object->components())
+        if (c->type() && !c->type()->findEntries(s.entry).empty()) {
+          component = c.get();
+          break;
+        }
+      if (!component) return failed(s, "'" + target.object->path() + "' and its components have no operation '" + s.entry + "'");
+    } else if (target.kind != Place::Kind::Component) {
+      return failed(s, "only components and objects have entry points");
+    }
+    Component& c = *component;
+    const TypeInfo* type = c.type();
+    if (!type) return failed(s, "the component is of an unregistered type");
+    std::vector<const EntryInfo*> entries = type->findEntries(s.entry);
+    if (entries.empty()) return failed(s, type->name + " has no entry point '" + s.entry + "'");
+    const EntryInfo* entry = chooseOverload(entries, s.value);
+    if (!entry) {
+      std::string forms;
+      for (const EntryInfo* e : entries) forms += (forms.empty() ? "" : " or ") + std::string(argKindName(e->arg));
+      return failed(s, type->name + "." + s.entry + " takes " + forms + ", not " + jsonTypeName(s.value));
+    }
+    Arg arg;
+    try {
+      arg = decodeArg(s.value, entry->arg, entry->argCppType, ctx);
+    } catch (const LoadError& e) {
+      return failed(s, e.what());
+    }
+    // A failure inside the entry point is reported by callEntry as a designer error line.
+    callEntry(c, *entry, arg);
+  }
+
+  // Fed like the window's events: queued now, applied when this frame samples its input.
+  void input(const Step& s) {
+    const InputAction& a = s.input;
+    InputSystem& in = world_.need<InputSystem>();
+    if (a.pointer) in.setPointer(*a.pointer);
+    if (a.releaseJoystick) in.clearJoystickOverride();
+    if (a.joystick) in.setJoystickOverride(*a.joystick);
+    if (a.drag) in.addDrag(*a.drag);
+    if (a.press == Press::None) return;
+    if (a.key) {
+      if (a.press == Press::Down) in.pressKey(*a.key);
+      if (a.press == Press::Up) in.releaseKey(*a.key);
+      if (a.press == Press::Tap) in.tapKey(*a.key);
+    } else {
+      if (a.press == Press::Down) in.pressPointer();
+      if (a.press == Press::Up) in.releasePointer();
+      if (a.press == Press::Tap) in.tapPointer();
+    }
+  }
+
+  const Scenario& scenario_;
+  Session& session_;
+  std::ostream& out_;
+  World world_;
+  PathContext paths_;
+  uint64_t frame_ = 0;
+  int listener_ = 0;
+};
+
+const char* kUsage =
+    "usage: hantu sim SCENARIO.json [--data-dir DIR] [--assets DIR]\n"
+    "  Plays a scenario without a window and prints one JSON object per line (docs/runner.md).\n"
+    "  --data-dir DIR  keep the saved progress store and log in DIR (default: a fresh temporary folder)\n"
+    "  --assets DIR    read scenes, templates and data from DIR (default: $HANTU_ASSETS or the source tree)\n";
+
+}  // namespace
+
+std::string realText(float value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string jsonText(const Json& value) {
+  std::string out;
+  appendJson(out, value);
+  return out;
+}
+
+int runScenario(const Json& document, const std::string& file, const SimOptions& options, std::ostream& out,
+                std::ostream& err) {
+  Scenario scenario;
+  try {
+    scenario = parseScenario(document, file);
+  } catch (const ScenarioError& e) {
+    err << "hantu sim: " << file << ": " << e.what() << "\n";
+    return kSimBadScenario;
+  }
+  std::unique_ptr<Session> session;
+  try {
+    session = std::make_unique<Session>(Session::Options{options.assets, options.dataDir, false});
+  } catch (const BootError& e) {
+    err << "hantu sim: " << e.what() << "\n";
+    return kSimSceneFailed;
+  }
+  Registry::instance().resetStatics();
+  AssetLibrary::instance().clearCache();
+  for (auto& [key, value] : scenario.store) {
+    if (auto* i = std::get_if<int>(&value))
+      session->store().setInt(key, *i);
+    else
+      session->store().setString(key, std::get<std::string>(value));
+  }
+  Run run(scenario, *session, out);
+  return run.play();
+}
+
+int runScenarioFile(const std::string& file, const SimOptions& options, std::ostream& out, std::ostream& err) {
+  Json document;
+  try {
+    document = readJsonFile(file);
+  } catch (const LoadError& e) {
+    err << "hantu sim: " << e.what() << "\n";
+    return kSimBadScenario;
+  }
+  return runScenario(document, file, options, out, err);
+}
+
+int runSim(int argc, char** argv) {
+  SimOptions options;
+  std::string scenario;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return kSimOk;
+    }
+    if (a == "--data-dir" || a == "--assets") {
+      if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
+        std::cerr << "hantu sim: " << a << " needs a folder\n" << kUsage;
+        return kSimBadScenario;
+      }
+      (a == "--data-dir" ? options.dataDir : options.assets) = argv[++i];
+      continue;
+    }
+    if (!a.empty() && a[0] == '-') {
+      std::cerr << "hantu sim: unknown option '" << a << "'\n" << kUsage;
+      return kSimBadScenario;
+    }
+    if (!scenario.empty()) {
+      std::cerr << "hantu sim: one scenario at a time\n" << kUsage;
+      return kSimBadScenario;
+    }
+    scenario = a;
+  }
+  if (scenario.empty()) {
+    std::cerr << kUsage;
+    return kSimBadScenario;
+  }
+  return runScenarioFile(scenario, options, std::cout, std::cerr);
+}
+
+}  // namespace hantu
