@@ -19,12 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string relative(const fs::path& p, const fs::path& root) { return fs::relative(p, root).generic_string(); }
+std::string relativeName(const fs::path& p, const fs::path& root) { return fs::relative(p, root).generic_string(); }
 
 // One kind of check per folder; files elsewhere are checked by the asset kind their extension
 // names, when one is registered, and JSON files at least for syntax.
 void checkFile(World& world, const fs::path& file, const fs::path& root, std::vector<std::string>& problems) {
-  std::string rel = relative(file, root);
+  std::string rel = relativeName(file, root);
   std::string ext = file.extension().string();
   std::string top = rel.substr(0, rel.find('/'));
   try {
