@@ -54,6 +54,8 @@ TweenId TweenSystem::add(TweenRecord r) {
 namespace {
 template <class List>
 auto* findIn(List& list, TweenId id) {
+  // The tween being set up right after its creation is the last one.
+  if (!list.empty() && list.back().id == id) return list.back().done ? nullptr : &list.back();
   // Ids grow with creation and both lists keep creation order.
   auto it = std::lower_bound(list.begin(), list.end(), id,
                              [](const TweenRecord& r, TweenId v) { return r.id < v; });
