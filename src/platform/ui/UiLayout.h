@@ -4,13 +4,48 @@
 // object's rectangle is laid out in its parent's units and carried to the screen by the
 // scales of the canvas and of every transform above it.
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace hantu::ui_layout {
+
+// What an interface walk needs to know of a component, found once per class: a failed
+// dynamic_cast on every component of every object each frame was most of the walk's time.
+enum UiKind : uint8_t { kRect = 1, kGraphic = 2, kSelectable = 4, kHandler = 8 };
+
+inline uint8_t kindOf(const Component& c) {
+  struct Entry {
+    const std::type_info* type;
+    uint8_t kind;
+  };
+  static std::vector<Entry> cache;
+  const std::type_info* type = &typeid(c);
+  for (const Entry& e : cache)
+    if (e.type == type) return e.kind;
+  uint8_t kind = 0;
+  if (typeid(c) == typeid(RectTransform)) kind |= kRect;
+  if (dynamic_cast<const Graphic*>(&c)) kind |= kGraphic;
+  if (dynamic_cast<const Selectable*>(&c)) kind |= kSelectable;
+  if (dynamic_cast<const PointerHandler*>(&c)) kind |= kHandler;
+  cache.push_back({type, kind});
+  return kind;
+}
+
+inline Graphic* asGraphic(Component& c) { return static_cast<Graphic*>(&c); }
+inline Selectable* asSelectable(Component& c) { return static_cast<Selectable*>(&c); }
+inline PointerHandler* asHandler(Component& c) {
+  if (kindOf(c) & kSelectable) return asSelectable(c);
+  return dynamic_cast<PointerHandler*>(&c);
+}
 
 // Canvas units of some object to screen pixels (bottom-left origin, y up).
 struct Mapping {
@@ -26,7 +61,7 @@ struct Frame {
 
 inline RectTransform* rectOf(const SceneObject& o) {
   for (auto& c : o.components())
-    if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    if (kindOf(*c) & kRect) return static_cast<RectTransform*>(c.get());
   return nullptr;
 }
 

@@ -20,9 +20,9 @@ struct HandlerLookup {
 HandlerLookup findHandler(SceneObject& object) {
   for (Transform* t = &object.transform(); t; t = t->parent())
     for (auto& c : t->object().components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
-        return {h->acceptsPointer() ? Found::Handler : Found::PassThrough, c.get(), h};
+      if (!(ui_layout::kindOf(*c) & ui_layout::kHandler) || !c->isActiveAndEnabled()) continue;
+      PointerHandler* h = ui_layout::asHandler(*c);
+      return {h->acceptsPointer() ? Found::Handler : Found::PassThrough, c.get(), h};
     }
   return {};
 }
@@ -40,10 +40,11 @@ void UiSystem::collectTargets(World& world, Vec2 screenSize, std::vector<Target>
   ui_layout::visit(world, screenSize, [&](SceneObject& o, const ui_layout::Frame&, const ScreenRect& r) {
     if (!(r.width > 0) || !(r.height > 0)) return;
     for (auto& c : o.components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-        if (g->raycastTarget) out.push_back({g, r});
-      } else if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isHitArea()) {
+      const uint8_t kind = ui_layout::kindOf(*c);
+      if (!(kind & (ui_layout::kGraphic | ui_layout::kHandler)) || !c->isActiveAndEnabled()) continue;
+      if (kind & ui_layout::kGraphic) {
+        if (ui_layout::asGraphic(*c)->raycastTarget) out.push_back({c.get(), r});
+      } else if (ui_layout::asHandler(*c)->isHitArea()) {
         out.push_back({c.get(), r});
       }
     }
