@@ -1,0 +1,33 @@
+#include "platform/services/HttpSystem.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/HttpClient.h"
+
+namespace hantu {
+
+void HttpSystem::watch(Component& owner, std::shared_ptr<HttpRequest> request,
+                       std::function<void(const HttpRequest&)> done) {
+  watched_.push_back({std::move(request), Ref<Component>(&owner), owner.describe(), std::move(done),
+                      owner.world().time().frameCount});
+}
+
+void HttpSystem::afterUpdate(World& world) {
+  const uint64_t frame = world.time().frameCount;
+  std::vector<Watched> ready;
+  std::erase_if(watched_, [&](Watched& w) {
+    if (!w.request->isDone() || frame <= w.askedFrame) return false;
+    ready.push_back(std::move(w));
+    return true;
+  });
+  // Callbacks may start more downloads; those wait for a later frame.
+  for (Watched& w : ready) {
+    if (!w.request->succeeded())
+      Log::warning(w.who + ": GET " + redactUrl(w.request->url()) + " failed: " + w.request->error());
+    Component* owner = w.owner.get();
+    if (!owner || !w.done) continue;
+    World::runHook(*owner, "download callback", [&] { w.done(*w.request); });
+  }
+}
+
+}  // namespace hantu

@@ -1,0 +1,501 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/HttpSystem.h"
+
+extern char** environ;
+
+using namespace hantu;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A plain HTTP server on 127.0.0.1 with a port of its own; `respond` turns the request line
+// into the raw response, or into nothing to keep the connection open without answering.
+class LoopbackServer {
+ public:
+  using Respond = std::function<std::string(const std::string& requestLine)>;
+
+  explicit LoopbackServer(Respond respond) : respond_(std::move(respond)) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 16);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~LoopbackServer() {
+    stop_ = true;
+    thread_.join();
+    for (int c : held_) close(c);
+    close(fd_);
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int requests() const { return requests_; }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      // A client that stops reading (over its size cap) must not hang the server.
+      timeval limit{1, 0};
+      setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+      std::string request;
+      char buf[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd in{c, POLLIN, 0};
+        if (poll(&in, 1, 1000) <= 0) break;
+        ssize_t n = recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request.append(buf, static_cast<size_t>(n));
+      }
+      ++requests_;
+      std::string response = respond_(request.substr(0, request.find("\r\n")));
+      if (response.empty()) {
+        held_.push_back(c);
+        continue;
+      }
+      size_t sent = 0;
+      while (sent < response.size()) {
+        ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      close(c);
+    }
+  }
+
+  Respond respond_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::vector<int> held_;
+};
+
+std::string ok(const std::string& body, bool withLength = true) {
+  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+  if (withLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  return head + "\r\n" + body;
+}
+
+std::string status(int code, const std::string& extraHeaders = "") {
+  return "HTTP/1.1 " + std::to_string(code) + " X\r\nContent-Length: 9\r\nConnection: close\r\n" + extraHeaders +
+         "\r\nnot found";
+}
+
+// The names file of the remote list panel, as the game expects it: a final line feed, a
+// duplicate and a carriage return that belongs to a name.
+const std::string kNames = "B\nA\nB\r\nC\n";
+
+LoopbackServer::Respond site() {
+  return [](const std::string& line) -> std::string {
+    if (line.rfind("GET /tavrodev/data.txt ", 0) == 0) return ok(kNames);
+    if (line.rfind("GET /silent ", 0) == 0) return "";
+    if (line.rfind("GET /big-declared ", 0) == 0) return ok(std::string((1 << 20) + 1, 'x'));
+    if (line.rfind("GET /big-streamed ", 0) == 0) return ok(std::string(3 << 20, 'x'), false);
+    if (line.rfind("GET /exactly-cap ", 0) == 0) return ok(std::string(1 << 20, 'y'));
+    if (line.rfind("GET /moved ", 0) == 0) return status(302, "Location: /tavrodev/data.txt\r\n");
+    if (line.rfind("GET /loop/", 0) == 0) {
+      int n = std::stoi(line.substr(10));
+      return status(302, "Location: /loop/" + std::to_string(n + 1) + "\r\n");
+    }
+    return status(404);
+  };
+}
+
+// Waits in real time for a request made outside any world.
+bool waitDone(const HttpRequest& r, std::chrono::milliseconds limit = 10s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!r.isDone() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
+  return r.isDone();
+}
+
+int closedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);  // nothing listens there now
+  return ntohs(addr.sin_port);
+}
+
+class HttpFetch : public ::testing::Test {
+ protected:
+  LoopbackServer server{site()};
+  HttpClient& http = HttpClient::instance();
+};
+
+TEST_F(HttpFetch, fetches_a_text_file_from_a_loopback_server) {
+  auto r = http.get(server.url("/tavrodev/data.txt"));
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_TRUE(r->succeeded()) << r->error();
+  EXPECT_EQ(r->status(), 200);
+  EXPECT_EQ(r->body(), kNames);
+  EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(HttpFetch, an_error_status_fails_with_the_status_and_no_body) {
+  auto r = http.get(server.url("/nothing.txt"));
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_EQ(r->status(), 404);
+  EXPECT_EQ(r->error(), "HTTP 404");
+  EXPECT_EQ(r->body(), "");
+}
+
+TEST_F(HttpFetch, a_server_that_never_answers_times_out) {
+  HttpOptions o;
+  o.timeout = 300ms;
+  auto started = std::chrono::steady_clock::now();
+  auto r = http.get(server.url("/silent"), o);
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_NE(r->error().find("Timeout"), std::string::npos) << r->error();
+  EXPECT_EQ(r->status(), 0);
+  EXPECT_EQ(r->body(), "");
+}
+
+TEST_F(HttpFetch, a_closed_port_is_a_refused_connection) {
+  auto r = http.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/tavrodev/data.txt");
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_NE(r->error().find("connect"), std::string::npos) << r->error();
+  EXPECT_EQ(r->body(), "");
+}
+
+struct Oversize {
+  const char* label;
+  const char* path;
+};
+
+class BodyCapTest : public HttpFetch, public ::testing::WithParamInterface<Oversize> {};
+
+TEST_P(BodyCapTest, a_body_over_the_cap_fails_with_nothing_kept) {
+  auto r = http.get(server.url(GetParam().path));
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_EQ(r->error(), "the response is larger than 1048576 bytes");
+  EXPECT_EQ(r->body(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Responses, BodyCapTest,
+                         ::testing::Values(Oversize{"declared_length", "/big-declared"},
+                                           Oversize{"no_length_given", "/big-streamed"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HttpFetch, a_body_of_exactly_the_cap_is_kept) {
+  auto r = http.get(server.url("/exactly-cap"));
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_TRUE(r->succeeded()) << r->error();
+  EXPECT_EQ(r->body().size(), size_t{1} << 20);
+}
+
+TEST_F(HttpFetch, redirects_are_followed_up_to_a_limit) {
+  auto moved = http.get(server.url("/moved"));
+  ASSERT_TRUE(waitDone(*moved));
+  EXPECT_EQ(moved->body(), kNames);
+  HttpOptions o;
+  o.maxRedirects = 3;
+  auto loop = http.get(server.url("/loop/0"), o);
+  ASSERT_TRUE(waitDone(*loop));
+  EXPECT_NE(loop->error().find("redirect"), std::string::npos) << loop->error();
+  EXPECT_EQ(server.requests(), 2 + 4) << "the first request and three redirects";
+}
+
+struct Refused {
+  const char* label;
+  const char* url;
+};
+
+class RefusedAddressTest : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedAddressTest, fails_at_once_without_a_transfer) {
+  auto r = HttpClient::instance().get(GetParam().url);
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->error().rfind("refused: ", 0), 0u) << r->error();
+  EXPECT_EQ(HttpClient::instance().inFlight(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RefusedAddressTest,
+    ::testing::Values(Refused{"file", "file:///etc/passwd"}, Refused{"ftp", "ftp://127.0.0.1/x"},
+                      Refused{"script", "javascript:alert(1)"}, Refused{"empty", ""},
+                      Refused{"no_scheme", "127.0.0.1/tavrodev/data.txt"}, Refused{"space", "http://a b/"},
+                      Refused{"newline", "http://host/\r\nX-Evil: 1"}, Refused{"no_host", "https:///path"},
+                      Refused{"user_in_address", "https://user:secret@host/"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(HttpAddress, log_lines_drop_the_query) {
+  EXPECT_EQ(redactUrl("https://h/p?token=abc#x"), "https://h/p?…");
+  EXPECT_EQ(redactUrl("https://h/p"), "https://h/p");
+}
+
+TEST_F(HttpFetch, shutting_down_cancels_transfers_in_flight) {
+  auto r = http.get(server.url("/silent"));
+  std::this_thread::sleep_for(50ms);
+  http.shutdown();
+  ASSERT_TRUE(r->isDone());
+  EXPECT_EQ(r->error(), "cancelled");
+  auto again = http.get(server.url("/tavrodev/data.txt"));
+  ASSERT_TRUE(waitDone(*again));
+  EXPECT_TRUE(again->succeeded()) << "the worker starts again";
+}
+
+// On the frame loop -------------------------------------------------------------------------
+
+// Fetches in a timed sequence, as the remote list panel does.
+class Fetcher : public Component {
+ public:
+  std::string url;
+  std::string body, error;
+  uint64_t askedFrame = 0, resumedFrame = 0;
+  bool finished = false;
+  int callbacks = 0;
+
+  Sequence fetch() {
+    askedFrame = time().frameCount;
+    auto request = HttpClient::instance().get(*this, url);
+    co_await untilDone(request);
+    resumedFrame = time().frameCount;
+    body = request->body();
+    error = request->error();
+    finished = true;
+  }
+};
+
+class FrameLoop : public HttpFetch {
+ protected:
+  // Steps frames in real time until `done`, or gives up after ten seconds.
+  bool stepUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      world.step(1.0f / 60);
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  World world;
+};
+
+TEST_F(FrameLoop, a_sequence_awaits_the_download_and_resumes_on_a_later_frame) {
+  auto& f = world.createObject("Panel").addComponent<Fetcher>();
+  f.url = server.url("/tavrodev/data.txt");
+  world.step(1.0f / 60);
+  f.startSequence(f.fetch());
+  EXPECT_FALSE(f.finished);
+  ASSERT_TRUE(stepUntil([&] { return f.finished; }));
+  EXPECT_GT(f.resumedFrame, f.askedFrame);
+  EXPECT_EQ(f.body, kNames);
+  EXPECT_EQ(f.error, "");
+}
+
+TEST_F(FrameLoop, a_download_that_fails_at_once_still_resumes_next_frame_with_an_empty_body) {
+  auto& f = world.createObject("Panel").addComponent<Fetcher>();
+  f.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/tavrodev/data.txt";
+  LogCapture log;
+  world.step(1.0f / 60);
+  f.startSequence(f.fetch());
+  ASSERT_TRUE(stepUntil([&] { return f.finished; }));
+  EXPECT_GT(f.resumedFrame, f.askedFrame);
+  EXPECT_EQ(f.body, "");
+  EXPECT_FALSE(f.error.empty());
+  EXPECT_EQ(log.count(LogKind::Warning), 1) << "one line naming the component";
+  EXPECT_TRUE(log.contains("Panel"));
+}
+
+TEST_F(FrameLoop, a_callback_runs_once_on_a_later_frame) {
+  auto& owner = world.createObject("Panel").addComponent<Fetcher>();
+  int calls = 0;
+  uint64_t calledFrame = 0;
+  world.step(1.0f / 60);
+  const uint64_t asked = world.time().frameCount;
+  auto r = http.get(owner, "gopher://nowhere", [&](const HttpRequest& req) {
+    ++calls;
+    calledFrame = world.time().frameCount;
+    EXPECT_FALSE(req.succeeded());
+  });
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(calls, 0) << "not on the frame that asked";
+  for (int i = 0; i < 5; ++i) world.step(1.0f / 60);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calledFrame, asked + 1);
+  EXPECT_EQ(world.subsystem<HttpSystem>()->watching(), 0u);
+}
+
+TEST_F(FrameLoop, a_callback_whose_component_is_gone_is_dropped) {
+  SceneObject& panel = world.createObject("Panel");
+  auto& owner = panel.addComponent<Fetcher>();
+  int calls = 0;
+  HttpOptions o;
+  o.timeout = 200ms;
+  auto r = http.get(owner, server.url("/silent"), [&](const HttpRequest&) { ++calls; }, o);
+  world.destroy(panel);
+  ASSERT_TRUE(stepUntil([&] { return r->isDone(); }));
+  for (int i = 0; i < 3; ++i) world.step(1.0f / 60);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(world.subsystem<HttpSystem>()->watching(), 0u);
+}
+
+TEST_F(FrameLoop, a_sequence_cancelled_while_waiting_never_resumes) {
+  auto& f = world.createObject("Panel").addComponent<Fetcher>();
+  f.url = server.url("/silent");
+  f.startSequence(f.fetch());
+  world.step(1.0f / 60);
+  f.object().setActive(false);
+  for (int i = 0; i < 10; ++i) world.step(1.0f / 60);
+  EXPECT_FALSE(f.finished);
+}
+
+// HTTPS -------------------------------------------------------------------------------------
+
+// Runs a program with arguments (no shell), its output discarded; returns its pid.
+pid_t spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int runToEnd(const std::vector<std::string>& args) {
+  pid_t pid = spawn(args);
+  if (pid < 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* kHttpsServer = R"(
+import http.server, os, ssl, sys
+cert, key, portfile, redirect = sys.argv[1:5]
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if self.path == '/down':
+            self.send_response(302)
+            self.send_header('Location', redirect)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        body = b'aman\n'
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(portfile + '.part', 'w') as f:
+    f.write(str(server.server_address[1]))
+os.rename(portfile + '.part', portfile)
+server.serve_forever()
+)";
+
+// A TLS server with a certificate of its own making (for 127.0.0.1), shared by the suite.
+class HttpsFetch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("hantu-tls-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    cert_ = (dir_ / "cert.pem").string();
+    std::string key = (dir_ / "key.pem").string();
+    if (runToEnd({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                  "-keyout", key, "-out", cert_, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                  "subjectAltName=IP:127.0.0.1"}) != 0)
+      return;
+    plain_ = std::make_unique<LoopbackServer>(site());
+    std::string portFile = (dir_ / "port").string();
+    pid_ = spawn({"python3", "-c", kHttpsServer, cert_, key, portFile, plain_->url("/tavrodev/data.txt")});
+    for (int i = 0; i < 500 && pid_ > 0 && !std::filesystem::exists(portFile); ++i) std::this_thread::sleep_for(10ms);
+    std::ifstream in(portFile);
+    in >> port_;
+  }
+  static void TearDownTestSuite() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    plain_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void SetUp() override {
+    if (port_ == 0) GTEST_SKIP() << "openssl or python3 could not start a TLS server";
+  }
+  static std::string url(const std::string& path) { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+  static inline std::filesystem::path dir_;
+  static inline std::string cert_;
+  static inline pid_t pid_ = -1;
+  static inline int port_ = 0;
+  static inline std::unique_ptr<LoopbackServer> plain_;
+};
+
+TEST_F(HttpsFetch, a_self_signed_certificate_is_rejected) {
+  auto r = HttpClient::instance().get(url("/data.txt"));
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+  EXPECT_EQ(r->body(), "");
+}
+
+TEST_F(HttpsFetch, the_same_server_is_accepted_when_its_certificate_is_trusted) {
+  HttpOptions o;
+  o.caFile = cert_;
+  auto r = HttpClient::instance().get(url("/data.txt"), o);
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_TRUE(r->succeeded()) << r->error();
+  EXPECT_EQ(r->body(), "aman\n");
+}
+
+TEST_F(HttpsFetch, a_redirect_from_https_to_plain_http_is_not_followed) {
+  HttpOptions o;
+  o.caFile = cert_;
+  auto r = HttpClient::instance().get(url("/down"), o);
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_NE(r->error().find("protocol"), std::string::npos) << r->error();
+  EXPECT_EQ(r->body(), "");
+  EXPECT_EQ(plain_->requests(), 0);
+}
+
+}  // namespace
