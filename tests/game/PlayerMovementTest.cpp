@@ -1,0 +1,169 @@
+#include "GameFixture.h"
+#include "game/DataPermanent.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/FollowCameraRig.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using namespace game;
+using namespace game::test;
+using hantu::Quat;
+using hantu::Vec2;
+using hantu::Vec3;
+using nlohmann::json;
+
+class Player : public GameFixture {};
+
+TEST_F(Player, SetsUpTheChosenCharacterAndFillsItsHealth) {
+  TavroDevKontrol3D::IDKarakter = 1;
+  load();
+  EXPECT_FALSE(object("Player/Model/Pocong").activeSelf());
+  EXPECT_TRUE(object("Player/Model/Kunti").activeSelf());
+  EXPECT_FLOAT_EQ(player().MaxHP, 120);
+  EXPECT_FLOAT_EQ(player().PlayerHP, 120);
+  EXPECT_FLOAT_EQ(player().PlayerSpeedLari, 10);
+  EXPECT_EQ(player().T_Ludah.object(), world.findByPath("Player/Model/Kunti/Mouth"));
+  EXPECT_EQ(object("Canvas/Skill2/Label").getComponent<hantu::Text>()->text(), "Kunti B");
+  EXPECT_EQ(object("Canvas/Health/Label").getComponent<hantu::Text>()->text(), "120 / 120 HP");
+  EXPECT_FLOAT_EQ(object("Canvas/Health").getComponent<hantu::Slider>()->maxValue(), 120);
+}
+
+TEST_F(Player, WalksRelativeToTheCameraHeadingAtHalfSpeedForAHalfTiltedStick) {
+  load();
+  player().CameraAngle = 90;  // the camera looks along +x
+  input().setJoystickOverride({0, 0.5f});
+  frames(2);
+  Vec3 v = player().rb->velocity();
+  EXPECT_NEAR(v.x, 2.0f, 1e-4);  // 0.5 of walking speed 4, along +x
+  EXPECT_NEAR(v.z, 0.0f, 1e-4);
+}
+
+TEST_F(Player, MovingExactlyAlongZCountsAsStandingAndDoesNotTurn) {
+  load();
+  player().LagiLari = true;
+  Quat before = object("Player").transform().rotation();
+  input().setJoystickOverride({0, 1});
+  frames(3);
+  EXPECT_FALSE(player().LagiLari) << "running ends when the x velocity is exactly 0";
+  EXPECT_TRUE(player().anim->getBool("Stop"));
+  EXPECT_EQ(object("Player").transform().rotation(), before);
+}
+
+TEST_F(Player, TurnsTowardTheStickByAFixedBlendAndStopsTurningWhenReleased) {
+  load();
+  input().setJoystickOverride({1, 0});
+  frames(1);
+  float yaw1 = object("Player").transform().eulerAngles().y;
+  EXPECT_GT(yaw1, 0);
+  EXPECT_LT(yaw1, 90);
+  EXPECT_EQ(player().anim->currentStateName(), "Jalan");
+  input().setJoystickOverride({0, 0});
+  frames(2);
+  float still = object("Player").transform().eulerAngles().y;
+  frames(5);
+  EXPECT_FLOAT_EQ(object("Player").transform().eulerAngles().y, still);
+}
+
+TEST_F(Player, FirstPersonAlwaysFacesTheCameraHeading) {
+  load();
+  player().v_SetKamera(1);
+  player().CameraAngle = 30;
+  frames(1);
+  EXPECT_NEAR(object("Player").transform().eulerAngles().y, 30, 1e-3);
+}
+
+TEST_F(Player, FallingOutOfTheMapComesBackAtTheRespawnPointEvenWhenDead) {
+  load();
+  player().Meninggol = true;
+  object("Player").transform().setPosition({5, -2, 5});
+  Vec3 velocity = player().rb->velocity();
+  frames(1);
+  Vec3 p = object("Player").transform().position();
+  EXPECT_NEAR(p.x, -143, 0.05);
+  EXPECT_NEAR(p.z, 70.46, 0.05);
+  (void)velocity;
+}
+
+TEST_F(Player, DraggingTurnsTheCameraWithoutBoundButClampsTheVerticalValues) {
+  load();
+  for (int i = 0; i < 100; ++i) {
+    input().addDrag({100, 100});
+    frames(1);
+  }
+  EXPECT_NEAR(player().CameraAngle, 100 * 100 * 0.2f, 1);
+  EXPECT_FLOAT_EQ(player().CameraAngleY, -20);
+  EXPECT_FLOAT_EQ(object("RigTPS").getComponent<hantu::FollowCameraRig>()->horizontalAxis, player().CameraAngle);
+}
+
+TEST_F(Player, TogglingBackWithinHalfASecondKeepsTheMeshVisible) {
+  load();
+  auto* mesh = object("Player/Model/Pocong").getComponent<hantu::SkinnedMeshRenderer>();
+  player().btn_ToggleCamera();
+  EXPECT_TRUE(object("RigFPS").activeSelf());
+  EXPECT_FALSE(object("RigTPS").activeSelf());
+  seconds(0.3f);
+  player().btn_ToggleCamera();
+  seconds(1.0f);
+  EXPECT_TRUE(mesh->enabled());
+
+  player().btn_ToggleCamera();
+  seconds(0.6f);
+  EXPECT_FALSE(mesh->enabled()) << "a first-person view hides the mesh after 0.5 s";
+}
+
+TEST_F(Player, ConversationFreezesMovementAndCamera) {
+  load();
+  player().v_SetNgobrol(true);
+  input().setJoystickOverride({1, 0});
+  input().addDrag({50, 0});
+  frames(2);
+  EXPECT_FLOAT_EQ(player().CameraAngle, 0);
+  player().v_SetNgobrol(false);
+  EXPECT_FALSE(DataPermanent::IsLagiNgobrol);
+}
+
+TEST_F(Player, LeftShiftRunsAndReleasingItStops) {
+  load();
+  input().setJoystickOverride({1, 0});
+  input().pressKey(hantu::Key::LeftShift);
+  frames(2);
+  EXPECT_TRUE(player().LagiLari);
+  EXPECT_NEAR(player().rb->velocity().x, 8.0f, 1e-3);
+  input().releaseKey(hantu::Key::LeftShift);
+  frames(1);
+  EXPECT_FALSE(player().LagiLari);
+}
+
+class Jump : public GameFixture {};
+
+TEST_F(Jump, OnlyFromTaggedGroundWithAnUpwardNormal) {
+  json wall = {{"name", "Wall"}, {"tag", "Ground"}, {"position", {1.5, 1, 0}},
+               {"components", json::array({{{"type", "BoxCollider"}, {"size", {1, 6, 6}}}})}};
+  load(json::array({wall}));
+  seconds(1.0f);  // settle on the ground
+  ASSERT_TRUE(player().BisaLoncat);
+  float y0 = object("Player").transform().position().y;
+  player().Btn_Loncat();
+  EXPECT_FALSE(player().BisaLoncat);
+  EXPECT_TRUE(player().AnimasiCustom);
+  frames(10);
+  EXPECT_GT(object("Player").transform().position().y, y0 + 0.3f) << "a 300 N one-step push lifts a 1 kg body";
+  player().Btn_Loncat();  // refused in the air
+  // Drift into the wall while airborne: touching it must not allow another jump.
+  player().rb->setVelocity({6, 0, 0});
+  frames(8);
+  EXPECT_FALSE(player().BisaLoncat);
+  seconds(2.0f);
+  EXPECT_TRUE(player().BisaLoncat) << "landing on the ground allows the next jump";
+  EXPECT_FALSE(player().AnimasiCustom);
+}
+
+TEST_F(Jump, DeadPlayersDoNotJump) {
+  load();
+  seconds(1.0f);
+  player().Meninggol = true;
+  player().Btn_Loncat();
+  EXPECT_TRUE(player().BisaLoncat);
+}
