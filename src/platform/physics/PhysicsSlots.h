@@ -64,6 +64,7 @@ struct ColliderSlot {
   size_t index = 0;     // in PhysicsWorld::colliders_
   uint32_t serial = 0;  // new for every registration, so old contact pairs never match again
   int layer = 0;
+  int kind = 0;  // ShapeKind, kept here so queries need not ask the component
   bool trigger = false;
   bool moved = false;
   BodySlot* body = nullptr;  // nullptr: static geometry

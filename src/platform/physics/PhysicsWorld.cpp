@@ -38,9 +38,10 @@ ColliderSlot* colliderOf(const btCollisionObject* o) {
 
 bool gone(const SceneObject& o) { return o.isDestroyRequested() || !o.activeInHierarchy(); }
 
-btTransform shapeTransform(const ColliderSlot& s) {
-  if (s.own) return s.own->getWorldTransform();
-  return s.body->body->getWorldTransform() * s.local;
+btVector3 toShapeFrame(const ColliderSlot& s, const btVector3& world) {
+  if (s.own) return s.own->getWorldTransform().invXform(world);
+  btVector3 inBody = s.body->body->getWorldTransform().invXform(world);
+  return s.body->compound ? s.local.invXform(inBody) : inBody;
 }
 
 // Closest point on triangle abc to p (Ericson, Real-Time Collision Detection, 5.1.5).
@@ -226,6 +227,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   s->serial = nextSerial_++;
   s->layer = o.layer();
   s->trigger = c.isTrigger;
+  s->kind = int(c.shapeKind());
   s->scale = scale;
   s->shape = std::move(shape);
   applyShapeLayer(*s);
@@ -315,6 +317,7 @@ void PhysicsWorld::detach(ColliderSlot& s) {
 }
 
 void PhysicsWorld::destroyColliderSlot(ColliderSlot* s) {
+  ++removals_;
   ColliderSlot* last = colliders_.back();
   colliders_[s->index] = last;
   last->index = s->index;
@@ -465,6 +468,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::removeBody(Rigidbody& rb) {
   BodySlot* b = rb.slot_;
   if (!b) return;
+  ++removals_;
   rb.velocity_ = fromBt(b->body->getLinearVelocity());
   rb.angularVelocity_ = fromBt(b->body->getAngularVelocity());
   removeBodyFromWorld(*b);
@@ -804,7 +808,19 @@ void PhysicsWorld::deliverContacts() {
 }
 
 void PhysicsWorld::deliver(const Event& e, bool sideA) {
-  auto valid = [&] { return stillValid(e.a, e.serialA) && stillValid(e.b, e.serialB); };
+  // The full check looks both colliders up by handle; between removals only a destroy request
+  // can end the pair, and that is a flag on objects we already hold.
+  uint64_t checkedAt = removals_;
+  SceneObject* objectA = nullptr;
+  SceneObject* objectB = nullptr;
+  auto valid = [&] {
+    if (objectA && checkedAt == removals_) return !objectA->isDestroyRequested() && !objectB->isDestroyRequested();
+    if (!stillValid(e.a, e.serialA) || !stillValid(e.b, e.serialB)) return false;
+    checkedAt = removals_;
+    objectA = &e.a.get()->object();
+    objectB = &e.b.get()->object();
+    return true;
+  };
   if (!valid()) return;
   Collider* self = sideA ? e.a.get() : e.b.get();
   SceneObject* targets[2] = {&self->object(), nullptr};
@@ -914,9 +930,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 }
 
 bool PhysicsWorld::sphereTouches(const ColliderSlot& s, Vec3 center, float radius) const {
-  btVector3 p = shapeTransform(s).invXform(toBt(center));
+  btVector3 p = toShapeFrame(s, toBt(center));
   btScalar r = radius;
-  switch (s.component->shapeKind()) {
+  switch (ShapeKind(s.kind)) {
     case ShapeKind::Sphere: {
       btScalar sum = static_cast<const btSphereShape*>(s.shape.get())->getRadius() + r;
       return p.length2() <= sum * sum;

@@ -158,6 +158,9 @@ class PhysicsWorld : public Subsystem {
   std::vector<ContactPoint> points_;
   Collision collision_;  // reused for every collision call
   bool delivering_ = false;
+  // Bumped whenever a slot goes away; while it stands still, slot and object pointers taken
+  // at the last full check are alive.
+  uint64_t removals_ = 0;
 };
 
 }  // namespace hantu

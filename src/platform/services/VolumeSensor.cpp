@@ -63,7 +63,9 @@ void VolumeSensor::pulse() {
     if (std::any_of(found_.begin(), found_.end(), [&](const auto& f) { return f.second == &o; })) continue;
     found_.emplace_back((o.transform().position() - center).lengthSquared(), &o);
   }
-  std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Few entries: insertion sort, stable, without the buffer std::stable_sort allocates.
+  for (size_t i = 1; i < found_.size(); ++i)
+    for (size_t j = i; j > 0 && found_[j].first < found_[j - 1].first; --j) std::swap(found_[j], found_[j - 1]);
   for (const auto& f : found_) detections_.emplace_back(f.second);
   const bool hasAny = !detections_.empty();
   if (hasAny && !hadAny) onSomeDetection.invoke();
