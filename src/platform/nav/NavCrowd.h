@@ -103,7 +103,7 @@ class NavCrowd {
   // Set by setDestination: the last destination was not on the mesh and was moved onto it.
   bool destinationSnapped(AgentId id) const;
 
-  size_t agentCount() const { return active_.size(); }
+  size_t agentCount() const { return agents_.size() - free_.size(); }
   // Full plans made since the crowd was created, for tests and benchmarks.
   uint64_t planCount() const { return planCount_; }
 

@@ -386,6 +386,10 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   // Room above the highest surface for the clearance test.
   bmax[1] += s.agentHeight;
+  // Voxel tops round up to the next cell boundary, and a surface exactly on one reads a whole
+  // cell high. Start the grid just above a boundary a cell below whole multiples of the cell
+  // height, so floors at such heights (y = 0 above all) come out where they are.
+  bmin[1] = std::floor(bmin[1] / s.cellHeight) * s.cellHeight - s.cellHeight + 0.01f * s.cellHeight;
 
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);

@@ -121,7 +121,7 @@ TEST_F(NavTest, object_height_is_the_mesh_height_plus_the_base_offset_every_fram
   NavAgent& a = agent({-7, 3, 6});
   a.baseOffset = 1;
   frames(1);
-  EXPECT_NEAR(a.transform().position().y, 1, 0.21f);
+  EXPECT_NEAR(a.transform().position().y, 1, 0.01f);
   const float ground = a.transform().position().y - 1;
   a.baseOffset = 2.5f;
   frames(1);

@@ -59,6 +59,18 @@ TEST_F(NavMeshTest, nearest_point_lies_inside_the_search_box) {
   EXPECT_LE(p->position.z, 3.0f);
 }
 
+TEST(NavMeshBake, floors_at_whole_heights_come_out_where_they_are) {
+  for (float lowest : {-1.0f, -0.73f, 0.0f}) {
+    NavInput in;
+    in.addBox({0, lowest / 2, 0}, {10, -lowest / 2 + 0.001f, 10}, {}, NavArea::Walkable);
+    in.addBox({6, 0.5f, 6}, {2, 0.5f, 2}, {}, NavArea::Walkable);  // a platform 1 m up
+    NavBakeResult r = NavMesh::bake(in, NavBakeSettings{});
+    ASSERT_TRUE(r.mesh) << r.error;
+    EXPECT_NEAR(r.mesh->nearestPoint({-5, 0.3f, -5})->position.y, 0, 0.01f) << lowest;
+    EXPECT_NEAR(r.mesh->nearestPoint({6, 1.3f, 6})->position.y, 1, 0.01f) << lowest;
+  }
+}
+
 TEST_F(NavMeshTest, ground_is_kept_away_from_the_outer_edge_by_the_agent_radius) {
   auto near = mesh_->nearestPoint({9.9f, 0, 0}, {2, 2, 2});
   ASSERT_TRUE(near);
