@@ -138,6 +138,11 @@ std::string safeFileName(const std::string& scene) {
 
 // Renders `options.scene` offscreen and writes options.out. Returns the exit code.
 int shoot(const Options& options) {
+  std::string error;
+  if (!checkPngPath(options.out, error)) {
+    std::fprintf(stderr, "hantu screenshot: %s\n", error.c_str());
+    return 1;
+  }
   if (!Window::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::unique_ptr<Session> session;
   try {
@@ -146,7 +151,6 @@ int shoot(const Options& options) {
     std::fprintf(stderr, "hantu screenshot: %s\n", e.what());
     return 1;
   }
-  std::string error;
   Window::Options wo;
   wo.width = options.width;
   wo.height = options.height;

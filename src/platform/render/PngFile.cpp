@@ -13,7 +13,7 @@
 
 namespace hantu {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool checkPngPath(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
   fs::path p(path);
   if (path.empty() || p.extension() != ".png") {
@@ -30,6 +30,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     error = "'" + path + "' is a folder";
     return false;
   }
+  return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+  if (!checkPngPath(path, error)) return false;
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     error = "no picture to write";
     return false;
