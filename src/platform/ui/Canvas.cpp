@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hantu {
 
@@ -33,6 +34,7 @@ Canvas::Canvas() : creationOrder_(nextCreationOrder++) {}
 Canvas::~Canvas() { std::erase(running(), this); }
 
 void Canvas::onEnable() {
+  installInterface(world());
   if (std::find(running().begin(), running().end(), this) == running().end()) running().push_back(this);
 }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -33,6 +32,7 @@ namespace {
 
 // A picture larger than this is a mistake in the assets, not something to allocate for.
 constexpr int kMaxSide = 8192;
+constexpr std::streamoff kMaxFileBytes = 64 << 20;
 constexpr int kCheckerSide = 16;
 constexpr int kCheckerCell = 4;
 
@@ -93,11 +93,14 @@ std::shared_ptr<Texture> Texture::makePlaceholder() {
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& file, const std::string& shownName) {
   if (!endsWithPng(file)) return failed(shownName, "only .png pictures are supported");
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return failed(shownName, "the file is missing or cannot be read");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return failed(shownName, "the file is empty");
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return failed(shownName, "the file is too large");
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return failed(shownName, "the file is empty");
+  if (size > kMaxFileBytes) return failed(shownName, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  in.seekg(0);
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return failed(shownName, "the file cannot be read");
   const int length = static_cast<int>(bytes.size());
 
   int w = 0, h = 0, channels = 0;

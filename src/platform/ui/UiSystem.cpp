@@ -92,6 +92,11 @@ void UiSystem::dispatch(World& world, const InputSystem::Contact& c) {
   auto deliver = [](Component& owner, auto&& fn) { World::runHookFast(owner, "pointer hook", fn); };
 
   if (c.pressedThisFrame) {
+    // A press never seen released (the scene changed under it) must not leave a stick held.
+    if (PointerHandler* old = runningHandler(cap.component)) {
+      PointerEvent e = event(c.pressPosition);
+      deliver(*cap.component.get(), [&] { old->pointerUp(e); });
+    }
     cap = {};
     Hit hit = hitTest(targets_, {c.pressPosition.x, height - c.pressPosition.y});
     cap.overInterface = hit.overInterface;
@@ -121,6 +126,17 @@ void UiSystem::dispatch(World& world, const InputSystem::Contact& c) {
     } else if (!cap.component && !cap.overInterface && !hit.overInterface && picker_ && cap.picked) {
       SceneObject* o = picker_(world, c.releasePosition);
       if (o && o == cap.picked.get()) clickObject(*o);
+    }
+    cap = {};
+  }
+}
+
+void UiSystem::sceneUnloading(World&) {
+  for (Capture& cap : captures_) {
+    if (PointerHandler* h = runningHandler(cap.component)) {
+      PointerEvent e;
+      e.pointerId = static_cast<int>(&cap - captures_.data());
+      World::runHookFast(*cap.component.get(), "pointer hook", [&] { h->pointerUp(e); });
     }
     cap = {};
   }

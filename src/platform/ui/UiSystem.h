@@ -5,7 +5,7 @@
 // through the world picker (set by whoever owns the camera and the physics), whose object
 // gets onPointerClick() on each of its running components.
 //
-// installInterface(world) adds this and the input system; the app calls it once at start.
+// installInterface(world) adds this and the input system; the first running canvas does it too.
 #include <array>
 #include <functional>
 #include <vector>
@@ -30,7 +30,8 @@ class UiSystem final : public Subsystem {
 
   int order() const override { return -900; }
   void sampleInput(World& world) override;
-  void sceneUnloading(World&) override { captures_ = {}; }
+  // Lets go of every held widget, so one kept across the load is not left pressed.
+  void sceneUnloading(World&) override;
 
   void setWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }
   const WorldPicker& worldPicker() const { return picker_; }

@@ -135,6 +135,13 @@ TEST_F(Stick, disabling_it_lets_go) {
   EXPECT_EQ(stick->direction(), (Vec2{0, 0}));
 }
 
+TEST_F(Stick, stick_kept_across_a_scene_load_is_let_go) {
+  world.keepAcrossScenes(stick->object().transform().root().object());
+  press({centre.x + 50, centre.y});
+  world.unloadScene();
+  EXPECT_EQ(stick->direction(), (Vec2{0, 0}));
+}
+
 TEST_F(Stick, drag_area_reports_this_frames_movement_only) {
   press({900, 300});
   EXPECT_EQ(field->touchDist(), (Vec2{0, 0}));
