@@ -8,6 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Progress.h"
+#include "platform/services/SettingsStore.h"
 
 #ifndef HANTU_SOURCE_DIR
 #error "HANTU_SOURCE_DIR names the source tree, for its assets folder"
@@ -18,28 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stands in for the saved progress store until the services module provides it.
-class MemoryStore final : public ProgressStore {
- public:
-  std::optional<StoredValue> get(const std::string& key) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-  }
-  void setInt(const std::string& key, int value) override { values_[key] = value; }
-  void setString(const std::string& key, const std::string& value) override { values_[key] = value; }
-  std::map<std::string, StoredValue> all() const override { return values_; }
-
- private:
-  std::map<std::string, StoredValue> values_;
-};
-
 std::string makeTemporaryFolder() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) throw BootError("no temporary folder: " + ec.message());
   std::string pattern = (base / "hantu-sim-XXXXXX").string();
-  // mkdtemp creates the folder with a unique name, so two runs never share one.
+  // A unique name, made by the system (mode 0700), so two runs never share a store.
   if (!mkdtemp(pattern.data())) throw BootError("cannot create a temporary folder in " + base.string());
   return pattern;
 }
@@ -53,41 +40,50 @@ std::string assetsRoot(const std::string& flag) {
 }
 
 Session::Session(const Options& options) {
-  assets_ = assetsRoot(options.assets);
-  std::error_code ec;
-  if (!fs::is_directory(assets_, ec)) throw BootError("the assets folder '" + assets_ + "' does not exist");
-  AssetLibrary::instance().setRoot(assets_);
+  try {
+    assets_ = assetsRoot(options.assets);
+    std::error_code ec;
+    if (!fs::is_directory(assets_, ec)) throw BootError("the assets folder '" + assets_ + "' does not exist");
+    AssetLibrary::instance().setRoot(assets_);
 
-  if (options.dataDir.empty()) {
-    dataDir_ = makeTemporaryFolder();
-    temporary_ = true;
-  } else {
-    dataDir_ = options.dataDir;
-    if (fs::exists(dataDir_, ec) && !fs::is_directory(dataDir_, ec))
-      throw BootError("the data folder '" + dataDir_ + "' is not a folder");
-    fs::create_directories(dataDir_, ec);
-    if (ec) throw BootError("cannot create the data folder '" + dataDir_ + "': " + ec.message());
+    if (options.temporaryData) {
+      dataDir_ = makeTemporaryFolder();
+      temporary_ = true;
+    } else {
+      if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) && !fs::is_directory(options.dataDir, ec))
+        throw BootError("the data folder '" + options.dataDir + "' is not a folder");
+      dataDir_ = userDataFolder(options.dataDir);
+      if (dataDir_.empty()) throw BootError("no data folder could be made (see the warning above)");
+    }
+
+    if (!Log::setFile(logFilePath(dataDir_))) throw BootError("cannot open the log file " + logFilePath(dataDir_));
+    store_ = SettingsStore::open(progressStorePath(dataDir_));
+    if (!store_) throw BootError("cannot open the saved progress store " + progressStorePath(dataDir_));
+    Progress::use(store_.get());
+    Log::setEchoToStderr(options.echoLogToStderr);
+  } catch (...) {
+    close();
+    throw;
   }
-
-  Log::setEchoToStderr(options.echoLogToStderr);
-  if (!Log::setFile((fs::path(dataDir_) / kLogFileName).string()))
-    throw BootError("cannot open the log file in '" + dataDir_ + "'");
-  store_ = std::make_unique<MemoryStore>();
 }
 
-Session::~Session() {
+Session::~Session() { close(); }
+
+void Session::close() {
+  Progress::use(nullptr);
   store_.reset();
   Log::setFile("");
   Log::setEchoToStderr(true);
   if (temporary_) {
     std::error_code ec;
     fs::remove_all(dataDir_, ec);
+    temporary_ = false;
   }
 }
 
 void Session::loadFirstScene(World& world, const std::string& name, const std::function<void(World&)>& load) {
-  // Through the world's own scene change, so that subsystems hear of the new scene as they do
-  // of every later one.
+  // Through the world's own scene change, so that subsystems hear of the first scene as they
+  // do of every later one.
   world.setSceneLoader([&load](World& w, const std::string&) { load(w); });
   try {
     world.loadSceneNow(name);

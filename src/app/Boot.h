@@ -1,30 +1,15 @@
 #pragma once
-// Start-up shared by every mode of the executable: where the assets are, the saved progress
-// store and the log file in the data folder, and the scene loader.
+// Start-up shared by every mode of the executable: where the assets are, the data folder with
+// the saved progress store and the log file, and the first scene.
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <variant>
 
 namespace hantu {
 
+class SettingsStore;
 class World;
-
-using StoredValue = std::variant<int, std::string>;
-
-// The saved progress store as the tools see it.
-class ProgressStore {
- public:
-  virtual ~ProgressStore() = default;
-  virtual std::optional<StoredValue> get(const std::string& key) const = 0;
-  virtual void setInt(const std::string& key, int value) = 0;
-  virtual void setString(const std::string& key, const std::string& value) = 0;
-  // Every key, in key order.
-  virtual std::map<std::string, StoredValue> all() const = 0;
-};
 
 class BootError : public std::runtime_error {
  public:
@@ -34,23 +19,26 @@ class BootError : public std::runtime_error {
 // The assets folder: the --assets flag when given, else $HANTU_ASSETS, else the source tree's.
 std::string assetsRoot(const std::string& flag = {});
 
-// What a mode opens before its first scene and closes at exit.
+// What a mode opens before its first scene and closes at exit. While a session is open its
+// store is the game's (Progress) and the log file in its data folder receives every line.
 class Session {
  public:
   struct Options {
-    std::string assets;  // empty: assetsRoot()
-    // Empty: a fresh temporary folder, removed when the session ends.
-    std::string dataDir;
+    std::string assets;   // empty: assetsRoot()
+    std::string dataDir;  // empty: the user's data folder
+    // A fresh folder of its own, removed when the session ends (dataDir is then ignored).
+    bool temporaryData = false;
     bool echoLogToStderr = true;
   };
 
-  // Throws BootError when the data folder, the store or the log file cannot be opened.
+  // Throws BootError when the assets, the data folder, the store or the log file cannot be
+  // opened; nothing is left behind then.
   explicit Session(const Options& options);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  ProgressStore& store() { return *store_; }
+  SettingsStore& store() { return *store_; }
   const std::string& dataDir() const { return dataDir_; }
   const std::string& assets() const { return assets_; }
 
@@ -60,14 +48,12 @@ class Session {
   static void loadFirstScene(World& world, const std::string& name, const std::function<void(World&)>& load);
 
  private:
+  void close();
+
   std::string assets_;
   std::string dataDir_;
   bool temporary_ = false;
-  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<SettingsStore> store_;
 };
-
-// File names inside the data folder.
-inline constexpr const char* kStoreFileName = "progress.sqlite";
-inline constexpr const char* kLogFileName = "hantu.log";
 
 }  // namespace hantu

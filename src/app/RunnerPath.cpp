@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
 
 namespace hantu {
 namespace {
@@ -443,10 +444,10 @@ Json read(const Place& p, const PathContext& ctx) {
     case Place::Kind::Enabled: return p.component->enabled();
     case Place::Kind::Store: {
       if (!ctx.store) return nullptr;
-      std::optional<StoredValue> v = ctx.store->get(p.name);
-      if (!v) return nullptr;
-      if (auto* i = std::get_if<int>(&*v)) return *i;
-      return std::get<std::string>(*v);
+      std::optional<SettingsStore::Entry> e = ctx.store->get(p.name);
+      if (!e) return nullptr;
+      if (e->kind == SettingsStore::Kind::Integer) return e->intValue;
+      return e->textValue;
     }
     case Place::Kind::Count: return ctx.world.countComponents(*p.countType);
     case Place::Kind::Constant: return p.constant;

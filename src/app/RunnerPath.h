@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Boot.h"
 
 namespace hantu {
 
 class Component;
 class SceneObject;
+class SettingsStore;
 class World;
 struct FieldInfo;
 struct StaticFieldInfo;
@@ -98,7 +98,7 @@ struct Place {
 // What a path is resolved against.
 struct PathContext {
   World& world;
-  ProgressStore* store = nullptr;
+  SettingsStore* store = nullptr;
 };
 
 // The place a path leads to. A path that reaches nothing gives a Nothing place; one that asks

@@ -194,9 +194,12 @@ Scenario parseScenario(const Json& doc, const std::string& file) {
   }
   if (doc.contains("seed")) {
     const Json& seed = doc["seed"];
-    if (!isWholeNumber(seed) || seed.get<double>() < 0 || seed.get<double>() > 4294967295.0)
-      throw ScenarioError("\"seed\" is a whole number from 0 to 4294967295");
-    sc.seed = static_cast<uint64_t>(seed.get<double>());
+    if (seed.is_number_unsigned() || (seed.is_number_integer() && seed.get<int64_t>() >= 0))
+      sc.seed = seed.get<uint64_t>();
+    else if (isWholeNumber(seed) && seed.get<double>() >= 0 && seed.get<double>() < 9007199254740992.0)
+      sc.seed = static_cast<uint64_t>(seed.get<double>());
+    else
+      throw ScenarioError("\"seed\" is a whole number from 0");
   }
   if (doc.contains("dt")) {
     sc.dt = finiteNumber(doc["dt"], "\"dt\"");

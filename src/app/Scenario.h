@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "app/Boot.h"
 #include "app/RunnerPath.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vec.h"
@@ -57,7 +57,7 @@ struct Scenario {
   nlohmann::json objects;  // an array in the scene format
   uint64_t seed = 0;
   double dt = 1.0 / 60.0;
-  std::vector<std::pair<std::string, StoredValue>> store;  // in file order
+  std::vector<std::pair<std::string, std::variant<int, std::string>>> store;  // in key order
   AdsScript ads;
   uint64_t lastFrame = 0;
   std::vector<Step> steps;  // in the order they run: by frame, then file order

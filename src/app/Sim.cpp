@@ -14,10 +14,13 @@
 #include "platform/core/EventHook.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Format.h"
+#include "platform/services/SettingsStore.h"
 
 namespace hantu {
 namespace {
@@ -119,11 +122,11 @@ class Run {
 
   void endLine() {
     Json store = Json::object();
-    for (auto& [key, value] : session_.store().all()) {
-      if (auto* i = std::get_if<int>(&value))
-        store[key] = *i;
+    for (const SettingsStore::Entry& e : session_.store().all()) {
+      if (e.kind == SettingsStore::Kind::Integer)
+        store[e.key] = e.intValue;
       else
-        store[key] = std::get<std::string>(value);
+        store[e.key] = e.textValue;
     }
     std::string rest = "true,\"store\":";
     appendJson(rest, store);
@@ -295,12 +298,7 @@ const char* kUsage =
 
 }  // namespace
 
-std::string realText(float value) {
-  if (!std::isfinite(value)) return "null";
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
-}
+std::string realText(float value) { return std::isfinite(value) ? formatReal(value) : "null"; }
 
 std::string jsonText(const Json& value) {
   std::string out;
@@ -319,13 +317,19 @@ int runScenario(const Json& document, const std::string& file, const SimOptions&
   }
   std::unique_ptr<Session> session;
   try {
-    session = std::make_unique<Session>(Session::Options{options.assets, options.dataDir, false});
+    Session::Options o;
+    o.assets = options.assets;
+    o.dataDir = options.dataDir;
+    o.temporaryData = options.dataDir.empty();
+    o.echoLogToStderr = false;
+    session = std::make_unique<Session>(o);
   } catch (const BootError& e) {
     err << "hantu sim: " << e.what() << "\n";
     return kSimSceneFailed;
   }
   Registry::instance().resetStatics();
   AssetLibrary::instance().clearCache();
+  Random::global().seed(scenario.seed);
   for (auto& [key, value] : scenario.store) {
     if (auto* i = std::get_if<int>(&value))
       session->store().setInt(key, *i);

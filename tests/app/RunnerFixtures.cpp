@@ -6,7 +6,9 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Progress.h"
 
 namespace hantu::runner_test {
 
@@ -36,6 +38,13 @@ void RunnerInputProbe::update() {
   SpacePresses += in->keyPressedThisFrame(Key::Space);
   SpaceReleases += in->keyReleasedThisFrame(Key::Space);
 }
+
+void RunnerDice::onCreate() {
+  Draw = Random::global().range(0, 1000000);
+  Duit = Progress::getInt("duit");
+}
+
+void RunnerDice::Simpan(int duit) { Progress::setInt("duit", duit); }
 
 void RunnerTicker::update() {
   ++Frames;
@@ -99,6 +108,12 @@ HANTU_COMPONENT(RunnerHub) {
   t.entry("Explode", &RunnerHub::Explode);
   t.entry("Finish", &RunnerHub::Finish);
   t.entry("Warn", &RunnerHub::Warn);
+}
+
+HANTU_COMPONENT(RunnerDice) {
+  t.field("Draw", &RunnerDice::Draw);
+  t.field("Duit", &RunnerDice::Duit);
+  t.entry("Simpan", &RunnerDice::Simpan);
 }
 
 HANTU_COMPONENT(RunnerInputProbe) {

@@ -89,6 +89,16 @@ class RunnerTicker : public Component {
   void update() override;
 };
 
+// Draws from the process-wide generator and reads the saved progress when created, as game
+// components do when their scene loads.
+class RunnerDice : public Component {
+ public:
+  int Draw = -1;
+  int Duit = -1;
+  void onCreate() override;
+  void Simpan(int duit);
+};
+
 // Copies what the input system holds each frame, so tests can see what the runner fed it.
 class RunnerInputProbe : public Component {
  public:

@@ -10,31 +10,20 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
 
 namespace hantu::runner_test {
 namespace {
 
 using Json = nlohmann::json;
 
-class MapStore final : public ProgressStore {
- public:
-  std::optional<StoredValue> get(const std::string& key) const override {
-    auto it = values.find(key);
-    return it == values.end() ? std::nullopt : std::optional<StoredValue>(it->second);
-  }
-  void setInt(const std::string& key, int v) override { values[key] = v; }
-  void setString(const std::string& key, const std::string& v) override { values[key] = v; }
-  std::map<std::string, StoredValue> all() const override { return values; }
-  std::map<std::string, StoredValue> values;
-};
-
 class FixtureWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     Registry::instance().resetStatics();
     SceneLoader::loadDocument(world, Json::parse(kFixtureScene), "fixture");
-    store.setInt("duit", 150);
-    store.setString("SkinPocong1", "Mantap");
+    store->setInt("duit", 150);
+    store->setString("SkinPocong1", "Mantap");
   }
 
   std::string readText(const std::string& path) {
@@ -45,8 +34,8 @@ class FixtureWorld : public ::testing::Test {
   }
 
   World world;
-  MapStore store;
-  PathContext ctx{world, &store};
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  PathContext ctx{world, store.get()};
 };
 
 struct ReadCase {

@@ -11,6 +11,7 @@
 #include "app/RunnerFixtures.h"
 #include "app/RunnerScene.h"
 #include "platform/core/Log.h"
+#include "platform/services/DataFolder.h"
 
 namespace hantu::runner_test {
 namespace {
@@ -375,10 +376,47 @@ TEST(Sim, TheDataFolderKeepsTheLog) {
   options.dataDir = dir.path() + "/data";
   SimRun r = simulate(onFixture(R"({"steps": [{"frame": 0, "call": "Hub:RunnerHub.Say", "arg": "ke berkas"}]})"), options);
   EXPECT_EQ(r.status, kSimOk) << r.err;
-  std::ifstream log(fs::path(options.dataDir) / kLogFileName);
+  std::ifstream log(logFilePath(options.dataDir));
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("RunnerHub says ke berkas"), std::string::npos);
+}
+
+// With a data folder the store outlives the run; the prefill adds to what it holds.
+TEST(Sim, ADataFolderKeepsTheStoreFromRunToRun) {
+  TempFolder dir;
+  SimOptions options;
+  options.dataDir = dir.path() + "/data";
+  SimRun first = simulate(Json::parse(R"({"store": {"score": 40}, "steps": [
+      {"frame": 0, "set": "store:duit", "value": 7}]})"), options);
+  EXPECT_EQ(first.status, kSimOk) << first.err;
+  EXPECT_TRUE(fs::exists(progressStorePath(options.dataDir)));
+  SimRun second = simulate(Json::parse(R"({"store": {"SkinKunti0": "Mantap"}, "steps": [
+      {"frame": 0, "print": "store:duit"}]})"), options);
+  ASSERT_EQ(second.lines.size(), 2u) << second.err;
+  EXPECT_EQ(second.lines[0], R"({"t":0,"frame":0,"print":"store:duit","value":7})");
+  EXPECT_EQ(second.lines[1], R"({"t":0,"frame":0,"end":true,"store":{"SkinKunti0":"Mantap","duit":7,"score":40}})");
+}
+
+// Game code reaches the run's store through Progress, and draws from the seeded generator.
+TEST(Sim, TheGameSeesTheRunsStoreAndSeed) {
+  const char* text = R"({"seed": %SEED%, "store": {"duit": 500},
+    "objects": [{"name": "Dice", "components": [{"type": "RunnerDice"}]}],
+    "steps": [
+      {"frame": 0, "print": "Dice:RunnerDice.Duit"},
+      {"frame": 0, "print": "Dice:RunnerDice.Draw"},
+      {"frame": 0, "call": "Dice:RunnerDice.Simpan", "arg": 450}]})";
+  auto withSeed = [&](const std::string& seed) {
+    std::string s = text;
+    s.replace(s.find("%SEED%"), 6, seed);
+    return simulate(Json::parse(s));
+  };
+  SimRun a = withSeed("1"), b = withSeed("1"), c = withSeed("2");
+  ASSERT_EQ(a.lines.size(), 3u) << a.err;
+  EXPECT_EQ(a.lines[0], R"({"t":0,"frame":0,"print":"Dice:RunnerDice.Duit","value":500})");
+  EXPECT_EQ(a.lines[2], R"({"t":0,"frame":0,"end":true,"store":{"duit":450}})");
+  EXPECT_EQ(a.lines[1], b.lines[1]);
+  EXPECT_NE(a.lines[1], c.lines[1]);
 }
 
 TEST(Sim, ADataFolderThatIsAFileIsRefused) {
@@ -394,11 +432,14 @@ TEST(Sim, ADataFolderThatIsAFileIsRefused) {
 TEST(Session, ATemporaryDataFolderIsRemovedAtTheEnd) {
   std::string folder;
   {
-    Session session(Session::Options{{}, {}, false});
+    Session::Options options;
+    options.temporaryData = true;
+    Session session(options);
     folder = session.dataDir();
     EXPECT_TRUE(fs::is_directory(folder));
     Log::developer("into the temporary log");
-    EXPECT_TRUE(fs::exists(fs::path(folder) / kLogFileName));
+    EXPECT_TRUE(fs::exists(logFilePath(folder)));
+    EXPECT_TRUE(fs::exists(progressStorePath(folder)));
   }
   EXPECT_FALSE(fs::exists(folder));
 }
@@ -426,7 +467,7 @@ TEST_P(RealTexts, AreTheShortestFormThatReadsBack) { EXPECT_EQ(realText(GetParam
 
 const RealCase kReals[] = {
     {0.1f, "0.1"},         {150.0f, "150"},     {137.5f, "137.5"},        {-2.25f, "-2.25"},
-    {0.0f, "0"},           {1.0f / 3, "0.33333334"}, {16777216.0f, "16777216"}, {1e-7f, "1e-07"},
+    {0.0f, "0"},           {1.0f / 3, "0.33333334"}, {16777216.0f, "16777216"}, {1e-7f, "1E-07"},
     {std::numeric_limits<float>::infinity(), "null"}, {std::numeric_limits<float>::quiet_NaN(), "null"},
 };
 INSTANTIATE_TEST_SUITE_P(Format, RealTexts, ::testing::ValuesIn(kReals));
