@@ -223,14 +223,10 @@ Scenario parseScenario(const Json& doc, const std::string& file) {
     }
   }
   if (doc.contains("ads")) {
-    const Json& ads = doc["ads"];
-    if (!ads.is_object()) throw ScenarioError("\"ads\" is an object");
-    requireKeys(ads, {"rewardedAvailable", "watchToEnd"}, "\"ads\"");
-    for (auto [key, flag] : {std::pair{"rewardedAvailable", &sc.ads.rewardedAvailable},
-                             std::pair{"watchToEnd", &sc.ads.watchToEnd}}) {
-      if (!ads.contains(key)) continue;
-      if (!ads[key].is_boolean()) throw ScenarioError(std::string("\"ads\": \"") + key + "\" is true or false");
-      *flag = ads[key].get<bool>();
+    try {
+      sc.ads = AdsScript::fromJson(doc["ads"]);
+    } catch (const std::invalid_argument& e) {
+      throw ScenarioError(e.what());
     }
   }
   if (doc.contains("steps")) {

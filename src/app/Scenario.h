@@ -13,6 +13,7 @@
 #include "app/RunnerPath.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vec.h"
+#include "platform/services/AdsService.h"
 
 namespace hantu {
 
@@ -47,18 +48,13 @@ struct Step {
   std::string describe() const;
 };
 
-struct AdsScript {
-  bool rewardedAvailable = true;
-  bool watchToEnd = true;
-};
-
 struct Scenario {
   nlohmann::json scene;    // a name, a file name or a scene document; null for an empty scene
   nlohmann::json objects;  // an array in the scene format
   uint64_t seed = 0;
   double dt = 1.0 / 60.0;
   std::vector<std::pair<std::string, std::variant<int, std::string>>> store;  // in key order
-  AdsScript ads;
+  AdsScript ads;  // how the stand-in advertising service answers
   uint64_t lastFrame = 0;
   std::vector<Step> steps;  // in the order they run: by frame, then file order
   std::string folder;       // of the scenario file; scene files are found relative to it

@@ -20,6 +20,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Format.h"
+#include "platform/services/Ads.h"
 #include "platform/services/SettingsStore.h"
 
 namespace hantu {
@@ -330,6 +331,9 @@ int runScenario(const Json& document, const std::string& file, const SimOptions&
   Registry::instance().resetStatics();
   AssetLibrary::instance().clearCache();
   Random::global().seed(scenario.seed);
+  // A fresh advertising service per run, as in a fresh process, answering as scripted.
+  Ads::instance().reset();
+  Ads::instance().setService(std::make_unique<ScriptedAds>(scenario.ads));
   for (auto& [key, value] : scenario.store) {
     if (auto* i = std::get_if<int>(&value))
       session->store().setInt(key, *i);

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
 #include "platform/services/Progress.h"
 
 namespace hantu::runner_test {
@@ -45,6 +46,13 @@ void RunnerDice::onCreate() {
 }
 
 void RunnerDice::Simpan(int duit) { Progress::setInt("duit", duit); }
+
+void RunnerAdViewer::Tonton() {
+  Ads& ads = Ads::instance();
+  if (!ads.isInitialised()) ads.initialise();
+  Available = ads.isRewardedVideoAvailable();
+  ads.showRewardedVideo(*this, [this](bool watched) { Watched = watched ? 1 : 0; });
+}
 
 void RunnerTicker::update() {
   ++Frames;
@@ -114,6 +122,12 @@ HANTU_COMPONENT(RunnerDice) {
   t.field("Draw", &RunnerDice::Draw);
   t.field("Duit", &RunnerDice::Duit);
   t.entry("Simpan", &RunnerDice::Simpan);
+}
+
+HANTU_COMPONENT(RunnerAdViewer) {
+  t.field("Available", &RunnerAdViewer::Available);
+  t.field("Watched", &RunnerAdViewer::Watched);
+  t.entry("Tonton", &RunnerAdViewer::Tonton);
 }
 
 HANTU_COMPONENT(RunnerInputProbe) {

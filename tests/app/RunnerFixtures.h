@@ -99,6 +99,14 @@ class RunnerDice : public Component {
   void Simpan(int duit);
 };
 
+// Asks for a rewarded video and keeps the answer: -1 none yet, 0 not watched, 1 watched.
+class RunnerAdViewer : public Component {
+ public:
+  bool Available = false;
+  int Watched = -1;
+  void Tonton();
+};
+
 // Copies what the input system holds each frame, so tests can see what the runner fed it.
 class RunnerInputProbe : public Component {
  public:

@@ -419,6 +419,36 @@ TEST(Sim, TheGameSeesTheRunsStoreAndSeed) {
   EXPECT_NE(a.lines[1], c.lines[1]);
 }
 
+struct AdsCase {
+  const char* ads;
+  const char* available;
+  const char* watched;
+};
+
+class SimAds : public ::testing::TestWithParam<AdsCase> {};
+
+TEST_P(SimAds, TheStandInAnswersAsTheScenarioSays) {
+  Json doc = Json::parse(R"({
+    "objects": [{"name": "Menu", "components": [{"type": "RunnerAdViewer"}]}],
+    "steps": [
+      {"frame": 1, "call": "Menu:RunnerAdViewer.Tonton"},
+      {"frame": 5, "print": "Menu:RunnerAdViewer.Available"},
+      {"frame": 5, "print": "Menu:RunnerAdViewer.Watched"}]})");
+  if (*GetParam().ads) doc["ads"] = Json::parse(GetParam().ads);
+  SimRun r = simulate(doc);
+  ASSERT_EQ(r.lines.size(), 3u) << r.err;
+  EXPECT_EQ(Json::parse(r.lines[0])["value"].dump(), GetParam().available);
+  EXPECT_EQ(Json::parse(r.lines[1])["value"].dump(), GetParam().watched);
+}
+
+const AdsCase kAds[] = {
+    {"", "true", "1"},
+    {R"({"watchToEnd": false})", "true", "0"},
+    {R"({"rewardedAvailable": false})", "false", "0"},
+    {R"({"delayFrames": 10})", "true", "-1"},
+};
+INSTANTIATE_TEST_SUITE_P(Scripts, SimAds, ::testing::ValuesIn(kAds));
+
 TEST(Sim, ADataFolderThatIsAFileIsRefused) {
   TempFolder dir;
   dir.write("plain", "x");
