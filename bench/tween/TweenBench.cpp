@@ -12,12 +12,12 @@ using namespace hantu;
 
 namespace {
 
-// One endless tween per object, cycling through the kinds the game uses.
-void startMix(World& world, int count, float& sink) {
+// One endless tween per object, cycling through the kinds the game uses (or only `kind`).
+void startMix(World& world, int count, float& sink, int kind = -1) {
   for (int i = 0; i < count; ++i) {
     SceneObject& o = world.createObject("T" + std::to_string(i));
     o.transform().setPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
-    switch (i % 4) {
+    switch (kind < 0 ? i % 4 : kind) {
       case 0: Tween::scale(o, Vec3{2, 2, 2}, 0.4f).setEase(Ease::OutBack).setLoopPingPong(); break;
       case 1: Tween::moveY(o, 3, 0.7f).setLoopIncrement(); break;
       case 2: Tween::rotate(o, Vec3{0, 90, 0}, 0.5f).setEase(Ease::InOutSine).setLoopClamp(); break;
@@ -45,20 +45,15 @@ BENCHMARK(BM_TweenFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-// Only scale tweens: the cheapest transform write, so the loop itself shows.
-void BM_ScaleTweenFrame(benchmark::State& state) {
+// 10k tweens of one kind: 0 scale, 1 one-axis move, 2 rotation, 3 value.
+void BM_KindFrame(benchmark::State& state) {
   World world;
-  for (int i = 0; i < state.range(0); ++i)
-    Tween::scale(world.createObject("T"), Vec3{2, 2, 2}, 0.4f).setLoopPingPong();
+  float sink = 0;
+  startMix(world, 10000, sink, static_cast<int>(state.range(0)));
   for (auto _ : state) world.step(1 / 60.0f);
-  state.SetComplexityN(state.range(0));
+  benchmark::DoNotOptimize(sink);
 }
-BENCHMARK(BM_ScaleTweenFrame)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_KindFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The frame of an empty world, to subtract from the above.
 void BM_EmptyFrame(benchmark::State& state) {

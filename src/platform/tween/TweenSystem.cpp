@@ -23,11 +23,6 @@ TweenValue pack(Quat q) { return {{q.x, q.y, q.z, q.w}}; }
 // Exact at both ends, and exact when both ends are equal.
 float mix(float a, float b, float e) { return e == 1 ? b : a + (b - a) * e; }
 
-Quat mix(Quat a, Quat b, float e) {
-  if (e == 0) return a;
-  if (e == 1) return b;
-  return Quat::slerpUnclamped(a, b, e);
-}
 
 bool isRotation(TweenProperty p) {
   return p == TweenProperty::Rotation || p == TweenProperty::LocalRotation ||
@@ -192,6 +187,18 @@ void TweenSystem::begin(TweenRecord& r, EngineObject& target) {
     }
     case TweenProperty::Value: break;
   }
+  if (isRotation(r.property)) findTurn(r);
+}
+
+// Slerp as a fraction of one fixed turn: one sine and cosine a frame instead of slerp's four
+// trigonometric calls. An incremental loop's next cycle keeps the same turn.
+void TweenSystem::findTurn(TweenRecord& r) {
+  Quat turn = (quat(r.to) * quat(r.from).inverse()).normalized();
+  if (turn.w < 0) turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+  Vec3 axis{turn.x, turn.y, turn.z};
+  float s = axis.length();
+  r.turnRadians = s < 1e-7f ? 0.0f : 2 * std::atan2(s, turn.w);
+  r.turnAxis = s < 1e-7f ? Vec3{} : axis / s;
 }
 
 // Moves past every leg that the elapsed time has finished; true when the last cycle is over.
@@ -251,7 +258,15 @@ void TweenSystem::apply(TweenRecord& r, EngineObject& target, float e) {
   }
   Transform& t = static_cast<SceneObject&>(target).transform();
   if (isRotation(r.property)) {
-    Quat q = mix(quat(r.from), quat(r.to), e);
+    Quat q;
+    if (e == 0) {
+      q = quat(r.from);
+    } else if (e == 1) {
+      q = quat(r.to);
+    } else {
+      float half = r.turnRadians * e / 2, s = std::sin(half);
+      q = Quat{r.turnAxis.x * s, r.turnAxis.y * s, r.turnAxis.z * s, std::cos(half)} * quat(r.from);
+    }
     if (r.property == TweenProperty::LocalRotation)
       t.setLocalRotation(q);
     else

@@ -60,6 +60,9 @@ struct TweenRecord {
   float elapsed = 0;  // within the current leg
   TweenValue from, to;
   Vec3 lookPoint, lookUp;
+  // Rotations: the turn from the start to the end (world frame, shorter arc), found once.
+  Vec3 turnAxis;
+  float turnRadians = 0;
   std::function<TweenValue()> get;
   std::function<void(const TweenValue&)> set;
   std::function<void()> onComplete;
@@ -88,6 +91,7 @@ class TweenSystem final : public Subsystem {
 
  private:
   static void begin(TweenRecord& r, EngineObject& target);
+  static void findTurn(TweenRecord& r);
   static bool advanceLegs(TweenRecord& r);
   static void shiftCycles(TweenRecord& r, long long cycles);
   static void apply(TweenRecord& r, EngineObject& target, float eased);
