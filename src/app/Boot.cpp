@@ -46,7 +46,7 @@ Session::Session(const Options& options) {
     if (!fs::is_directory(assets_, ec)) throw BootError("the assets folder '" + assets_ + "' does not exist");
     AssetLibrary::instance().setRoot(assets_);
 
-    if (options.temporaryData) {
+    if (options.dataDir.empty()) {
       dataDir_ = makeTemporaryFolder();
       temporary_ = true;
     } else {

@@ -24,10 +24,10 @@ std::string assetsRoot(const std::string& flag = {});
 class Session {
  public:
   struct Options {
-    std::string assets;   // empty: assetsRoot()
-    std::string dataDir;  // empty: the user's data folder
-    // A fresh folder of its own, removed when the session ends (dataDir is then ignored).
-    bool temporaryData = false;
+    std::string assets;  // empty: assetsRoot()
+    // Created when missing (mode 0700). Empty: a fresh temporary folder of the session's own,
+    // removed when it ends.
+    std::string dataDir;
     bool echoLogToStderr = true;
   };
 

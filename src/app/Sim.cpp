@@ -321,7 +321,6 @@ int runScenario(const Json& document, const std::string& file, const SimOptions&
     Session::Options o;
     o.assets = options.assets;
     o.dataDir = options.dataDir;
-    o.temporaryData = options.dataDir.empty();
     o.echoLogToStderr = false;
     session = std::make_unique<Session>(o);
   } catch (const BootError& e) {

@@ -462,9 +462,7 @@ TEST(Sim, ADataFolderThatIsAFileIsRefused) {
 TEST(Session, ATemporaryDataFolderIsRemovedAtTheEnd) {
   std::string folder;
   {
-    Session::Options options;
-    options.temporaryData = true;
-    Session session(options);
+    Session session(Session::Options{});
     folder = session.dataDir();
     EXPECT_TRUE(fs::is_directory(folder));
     Log::developer("into the temporary log");
