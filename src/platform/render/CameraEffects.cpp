@@ -63,7 +63,9 @@ void CameraEffects::applyOffset(Vec3 offset) {
   offset_ = offset;
   Camera* cam = object().getComponent<Camera>();
   if (!cam) cam = Camera::main(world());
+  if (Camera* old = shaken_.get(); old && old != cam) old->renderOffset = {};
   if (cam) cam->renderOffset = offset;
+  shaken_ = Ref<Camera>(cam);
 }
 
 void CameraEffects::update() {

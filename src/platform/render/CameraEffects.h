@@ -10,6 +10,8 @@
 
 namespace hantu {
 
+class Camera;
+
 class CameraEffects : public Component {
  public:
   float shakeAmplitude = 0.15f;  // world units at the start of a shake
@@ -42,6 +44,7 @@ class CameraEffects : public Component {
   float flashLeft_ = 0, flashLength_ = 0;
   Color flashColor_ = Color::clear();
   Vec3 offset_;
+  Ref<Camera> shaken_;  // the camera carrying offset_, cleared if the main camera changes
   double shakeClock_ = 0;
   uint32_t seed_ = 0x9e3779b9u;
 };

@@ -34,7 +34,8 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Without high-DPI drawables, pointer events and drawn pixels share one scale.
+  Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable && !options.hidden) flags |= SDL_WINDOW_RESIZABLE;
   std::unique_ptr<Window> w(new Window());

@@ -86,6 +86,24 @@ TEST_F(EffectsFixture, NonPositiveTimesDoNothing) {
   EXPECT_FALSE(effects->isFlashing());
 }
 
+TEST(CameraEffectsElsewhere, ACameraThatStopsBeingMainIsLeftSteady) {
+  World world;
+  SceneObject& a = world.createObject("A");
+  a.setTag("MainCamera");
+  Camera& first = a.addComponent<Camera>();
+  CameraEffects& fx = world.createObject("Effects").addComponent<CameraEffects>();
+  fx.shake(0.5f);
+  world.step(0.05f);
+  EXPECT_NE(first.renderOffset, Vec3{});
+  a.setTag("Untagged");
+  SceneObject& b = world.createObject("B");
+  b.setTag("MainCamera");
+  Camera& second = b.addComponent<Camera>();
+  world.step(0.05f);
+  EXPECT_EQ(first.renderOffset, Vec3{});
+  EXPECT_NE(second.renderOffset, Vec3{});
+}
+
 TEST(CameraEffectsWithoutCamera, StillTrackState) {
   World world;
   CameraEffects& fx = CameraEffects::of(world);
