@@ -389,5 +389,46 @@ TEST_F(Render, InterfaceIsDrawnOverTheSceneFromTheTopLeft) {
   EXPECT_GT(white, 30);
 }
 
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  float amount;
+  bool fromEnd;
+  std::vector<std::pair<int, int>> filled, empty;  // pixels inside the 80 × 80 image at (40, 20)
+};
+
+class InterfaceFill : public RenderFixture, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(InterfaceFill, CoversThePartOfTheImageItsAmountSays) {
+  const FillCase& c = GetParam();
+  addCamera();
+  renderer->setUiSource([c](World&, Vec2) {
+    UiDrawItem item;
+    item.rect = {40, 20, 80, 80};
+    item.color = Color::red();
+    item.fillMethod = c.method;
+    item.fillAmount = c.amount;
+    item.fillFromEnd = c.fromEnd;
+    return std::vector<UiDrawItem>{item};
+  });
+  frame();
+  for (auto [x, y] : c.filled) EXPECT_TRUE(near(at(40 + x, 20 + y), kRed)) << c.name << " at " << x << "," << y;
+  for (auto [x, y] : c.empty) EXPECT_TRUE(near(at(40 + x, 20 + y), kBlue)) << c.name << " at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, InterfaceFill,
+    ::testing::ValuesIn(std::vector<FillCase>{
+        {"vertical from the bottom", FillMethod::Vertical, 0.5f, false, {{40, 70}}, {{40, 10}}},
+        {"vertical from the top", FillMethod::Vertical, 0.5f, true, {{40, 10}}, {{40, 70}}},
+        {"horizontal from the right", FillMethod::Horizontal, 0.25f, true, {{75, 40}}, {{10, 40}, {50, 40}}},
+        {"radial quarter from twelve o'clock clockwise", FillMethod::Radial360, 0.25f, false, {{60, 20}},
+         {{20, 20}, {20, 60}, {60, 60}}},
+        {"radial quarter counter-clockwise", FillMethod::Radial360, 0.25f, true, {{20, 20}},
+         {{60, 20}, {20, 60}, {60, 60}}},
+        {"radial full", FillMethod::Radial360, 1, false, {{2, 2}, {77, 77}, {2, 77}, {77, 2}}, {}},
+        {"nothing", FillMethod::Horizontal, 0, false, {}, {{2, 40}, {40, 40}}},
+    }));
+
 }  // namespace
 }  // namespace hantu
