@@ -58,17 +58,11 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  // Undo the chain from the root down.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-  Vec3 p = world;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    p = t->localRotation_.inverse() * (p - t->localPosition_);
-    Vec3 s = t->localScale_;
-    p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
-  }
-  return p;
+  // Into the parent's frame first, then undo this transform's own placement.
+  Vec3 p = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
+  p = localRotation_.inverse() * (p - localPosition_);
+  Vec3 s = localScale_;
+  return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
 void Transform::setPosition(Vec3 p) {
