@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSlots.h"
@@ -807,7 +808,29 @@ void PhysicsWorld::deliverContacts() {
   delivering_ = false;
 }
 
+namespace {
+// Unregistered classes (test fixtures) may listen to anything.
+bool listensToContacts(const Component& c) {
+  const TypeInfo* t = c.type();
+  return (!t || (t->hooks & HookContacts)) && c.isActiveAndEnabled();
+}
+bool anyListener(const SceneObject* o) {
+  if (!o) return false;
+  for (const auto& c : o->components())
+    if (listensToContacts(*c)) return true;
+  return false;
+}
+}  // namespace
+
 void PhysicsWorld::deliver(const Event& e, bool sideA) {
+  // Most contacts (a crowd on the ground) have nobody listening on either object.
+  {
+    Collider* receiver = (sideA ? e.a : e.b).get();
+    const ColliderSlot* slot = receiver ? receiver->slot_ : nullptr;
+    if (!slot || slot->serial != (sideA ? e.serialA : e.serialB)) return;
+    const SceneObject* bodyObject = slot->body && slot->body->object != slot->object ? slot->body->object : nullptr;
+    if (!anyListener(slot->object) && !anyListener(bodyObject)) return;
+  }
   // The full check looks both colliders up by handle; between removals only a destroy request
   // can end the pair, and that is a flag on objects we already hold.
   uint64_t checkedAt = removals_;
@@ -846,7 +869,7 @@ void PhysicsWorld::deliver(const Event& e, bool sideA) {
     for (size_t k = 0; k < target->components().size(); ++k) {
       if (!valid()) return;
       Component* c = target->components()[k].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!listensToContacts(*c)) continue;
       Collider& other = *(sideA ? e.b.get() : e.a.get());
       switch (e.kind) {
         case EventKind::TriggerEnter: World::runHookFast(*c, "trigger hook", [&] { c->onTriggerEnter(other); }); break;
@@ -973,11 +996,14 @@ struct OverlapCallback : btBroadphaseAabbCallback {
   std::vector<Collider*>* out;
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    // The shape test first: it needs only the slot, while the filter reads the object.
     if (ColliderSlot* s = colliderOf(o)) {
-      if (acceptSlot(s, mask, triggers) && world->sphereTouches(*s, center, radius)) out->push_back(s->component);
-    } else if (BodySlot* b = bodyOf(o); b && !b->object->isDestroyRequested()) {
+      if (!(s->trigger && triggers == QueryTriggers::Ignore) && world->sphereTouches(*s, center, radius) &&
+          acceptSlot(s, mask, triggers))
+        out->push_back(s->component);
+    } else if (BodySlot* b = bodyOf(o)) {
       for (ColliderSlot* s : b->solids)
-        if (acceptSlot(s, mask, triggers) && world->sphereTouches(*s, center, radius)) out->push_back(s->component);
+        if (world->sphereTouches(*s, center, radius) && acceptSlot(s, mask, triggers)) out->push_back(s->component);
     }
     return true;
   }

@@ -310,3 +310,36 @@ TEST_F(PhysicsTest, no_pair_is_reported_twice_in_one_step) {
 }
 
 }  // namespace
+
+namespace registered {
+
+// Registered types tell the physics world whether they listen; these must be heard.
+class Hazard : public hantu::Component {
+ public:
+  int entered = 0;
+  void onTriggerEnter(hantu::Collider&) override { ++entered; }
+};
+class SpikyHazard : public Hazard {};  // inherits the hook
+class Scenery : public hantu::Component {};
+
+HANTU_COMPONENT(Hazard) {}
+HANTU_COMPONENT(SpikyHazard) {}
+HANTU_COMPONENT(Scenery) {}
+
+TEST_F(PhysicsTest, registered_components_with_contact_hooks_are_called_and_others_skipped) {
+  EXPECT_TRUE(Registry::instance().find("Hazard")->hooks & HookContacts);
+  EXPECT_TRUE(Registry::instance().find("SpikyHazard")->hooks & HookContacts);
+  EXPECT_FALSE(Registry::instance().find("Scenery")->hooks & HookContacts);
+  SceneObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto& hazard = zone.addComponent<Hazard>();
+  auto& spiky = zone.addComponent<SpikyHazard>();
+  zone.addComponent<Scenery>();
+  Rigidbody& rb = ball("Ball", {0, 0, 0});
+  auto& ballHazard = rb.object().addComponent<SpikyHazard>();
+  steps(1);
+  EXPECT_EQ(hazard.entered, 1);
+  EXPECT_EQ(spiky.entered, 1);
+  EXPECT_EQ(ballHazard.entered, 1);
+}
+
+}  // namespace registered
