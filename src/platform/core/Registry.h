@@ -99,6 +99,7 @@ enum Hook : uint32_t {
   HookUpdate = 1 << 1,
   HookLateUpdate = 1 << 2,
   HookFixedUpdate = 1 << 3,
+  HookContacts = 1 << 4,  // any trigger or collision hook; physics skips objects without one
 };
 
 template <class T>
@@ -110,6 +111,13 @@ constexpr uint32_t overriddenHooks() {
     m |= HookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>)
     m |= HookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
+                !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)> ||
+                !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)> ||
+                !std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Component::onCollisionEnter)> ||
+                !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)> ||
+                !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Component::onCollisionExit)>)
+    m |= HookContacts;
   return m;
 }
 
