@@ -866,8 +866,10 @@ void PhysicsWorld::deliver(const Event& e, bool sideA) {
   }
   for (SceneObject* target : targets) {
     if (!target) continue;
-    for (size_t k = 0; k < target->components().size(); ++k) {
+    // Checked before the object is touched: a hook may even have unloaded the scene.
+    for (size_t k = 0;; ++k) {
       if (!valid()) return;
+      if (k >= target->components().size()) break;
       Component* c = target->components()[k].get();
       if (!listensToContacts(*c)) continue;
       Collider& other = *(sideA ? e.b.get() : e.a.get());

@@ -343,3 +343,24 @@ TEST_F(PhysicsTest, registered_components_with_contact_hooks_are_called_and_othe
 }
 
 }  // namespace registered
+
+namespace {
+
+TEST_F(TriggerTest, hook_that_replaces_the_scene_mid_dispatch_ends_the_step_safely) {
+  world.setSceneLoader([](World& w, const std::string&) { w.createObject("Fresh"); });
+  SceneObject& second = box("Second", {0.5f, 0, 0}, {1, 1, 1}, true);
+  second.addComponent<ContactLog>();
+  int calls = 0;
+  volumeLog.reaction = [&](const std::string&, Collider&) {
+    ++calls;
+    world.loadSceneNow("Next");
+  };
+  ballLog.reaction = volumeLog.reaction;
+  moveIn();
+  world.step(2 * kStep);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(world.findObject("Fresh"));
+  EXPECT_EQ(physics().colliderCount(), 0u);
+}
+
+}  // namespace

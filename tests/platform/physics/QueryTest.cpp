@@ -73,6 +73,15 @@ TEST_F(RaycastTest, non_finite_ray_is_refused_with_a_warning) {
   EXPECT_EQ(log.count(LogKind::Warning), 2);
 }
 
+TEST_F(RaycastTest, static_shorthands_reach_the_same_world) {
+  Physics::ignoreLayerCollision(world, 2, 2);
+  EXPECT_FALSE(physics().layersCollide(2, 2));
+  auto hit = Physics::raycast(world, {0, 0, 0}, {1, 0, 0}, 10, ~(1u << 8));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &farBox);
+  EXPECT_EQ(Physics::overlapSphere(world, {3, 0, 0}, 0.1f).size(), 1u);
+}
+
 TEST_F(RaycastTest, deactivated_objects_are_not_hit) {
   nearBox.setActive(false);
   auto hit = physics().raycast({0, 0, 0}, {1, 0, 0});
