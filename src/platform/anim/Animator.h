@@ -69,6 +69,12 @@ class Animator : public Component {
   bool hasState(std::string_view state, int layer = 0) const;
   int layerCount() const;
 
+  // Looks the motion parts up again and restarts in the default state with default
+  // parameters; for code that builds a model's parts after giving it its controller. Parts
+  // are otherwise looked up when the controller is bound: at creation, or at the first use
+  // after `controller` changed.
+  void rebind() { bind(); }
+
   // One frame of `seconds` (scaled game time); the animation system calls it.
   void advance(float seconds);
 

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 using namespace hantu;
@@ -72,6 +73,24 @@ TEST_F(ClipPlayerFixture, a_looping_bob_moves_about_the_rest_position) {
   EXPECT_EQ(holder->transform().localPosition(), (Vec3{0, 1, 0}));
 }
 
+// Counts the clip events that reach it.
+class LandingProbe : public Component {
+ public:
+  std::vector<int> landings;
+  void land(int n) { landings.push_back(n); }
+};
+HANTU_COMPONENT(LandingProbe) { t.entry("Land", &LandingProbe::land); }
+
+TEST_F(ClipPlayerFixture, clip_events_reach_the_players_object) {
+  auto& probe = holder->addComponent<LandingProbe>();
+  player->clips.push_back(clipFrom(R"({"name": "Mendarat", "length": 0.25,
+    "events": [{"normalizedTime": 1, "function": "Land", "arg": 3}]})"));
+  player->play("Mendarat");
+  frames(4);
+  EXPECT_EQ(probe.landings, std::vector<int>{3});
+  EXPECT_FALSE(player->isPlaying());
+}
+
 TEST_F(ClipPlayerFixture, an_unknown_clip_is_refused_with_one_line) {
   LogCapture log;
   EXPECT_FALSE(player->play("Roll"));
@@ -136,6 +155,77 @@ TEST(AnimatorMotion, a_missing_part_is_named_once_and_skipped) {
   EXPECT_EQ(log.count(LogKind::Warning), 1);
   EXPECT_TRUE(log.contains("Kepala"));
   EXPECT_EQ(model.transform().localPosition(), Vec3{});
+}
+
+}  // namespace
+
+namespace {
+
+struct MotionCase {
+  const char* label;
+  const char* json;
+  double seconds;
+  double length;
+  Vec3 position;  // expected offset
+  Vec3 axis;      // expected rotation axis and angle
+  float degrees;
+};
+
+const MotionCase kMotion[] = {
+    {"bob_peak", R"({"kind": "bob", "amplitude": 0.5, "frequency": 2})", 0.125, 1, {0, 0.5f, 0}, {0, 1, 0}, 0},
+    {"bob_phase", R"({"kind": "bob", "amplitude": 0.5, "phase": 90})", 0, 1, {0, 0.5f, 0}, {0, 1, 0}, 0},
+    {"bob_axis_normalised", R"({"kind": "bob", "axis": [0, 0, 2], "amplitude": 1, "frequency": 0.25})", 1, 1,
+     {0, 0, 1}, {0, 1, 0}, 0},
+    {"swing_trough", R"({"kind": "swing", "amplitude": 20})", 0.75, 1, {}, {1, 0, 0}, -20},
+    {"lean", R"({"kind": "lean", "axis": [0, 0, 1], "amplitude": 12})", 3, 1, {}, {0, 0, 1}, 12},
+    {"spin_quarter", R"({"kind": "spin", "frequency": 0.5})", 0.5, 1, {}, {0, 1, 0}, 90},
+    {"spin_after_many_turns", R"({"kind": "spin", "frequency": 3})", 1000.25 / 3, 1, {}, {0, 1, 0}, 90},
+    {"turn_half_eased", R"({"kind": "turn", "amplitude": 90})", 0.5, 2, {}, {1, 0, 0}, 14.0625f},
+    {"turn_holds_end", R"({"kind": "turn", "amplitude": -360})", 5, 1, {}, {1, 0, 0}, 0},
+    {"shift", R"({"kind": "shift", "axis": [1, 0, 0], "amplitude": -0.3})", 0, 1, {-0.3f, 0, 0}, {0, 1, 0}, 0},
+};
+
+class MotionKindTest : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(MotionKindTest, offsets_follow_the_kind) {
+  std::string json = std::string(R"({"name": "C", "length": 1, "motion": [)") + GetParam().json + "]}";
+  auto clip = clipFrom(json.c_str());
+  MotionOffset o = evaluate(clip->motion[0], GetParam().seconds, GetParam().length, 1);
+  EXPECT_NEAR(o.position.x, GetParam().position.x, 1e-5f);
+  EXPECT_NEAR(o.position.y, GetParam().position.y, 1e-5f);
+  EXPECT_NEAR(o.position.z, GetParam().position.z, 1e-5f);
+  Quat expected = Quat::angleAxis(GetParam().degrees, GetParam().axis);
+  EXPECT_NEAR(Quat::angle(o.rotation, expected), 0.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MotionKindTest, ::testing::ValuesIn(kMotion),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MotionWeight, a_weight_scales_the_offset) {
+  auto clip = clipFrom(R"({"name": "C", "length": 1, "motion": [{"kind": "lean", "amplitude": 40}]})");
+  MotionOffset o = evaluate(clip->motion[0], 0, 1, 0.25f);
+  EXPECT_NEAR(Quat::angle(o.rotation, Quat::angleAxis(10, {1, 0, 0})), 0.0f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorMotion, rebinding_finds_parts_made_after_the_controller) {
+  World world;
+  LogCapture log;
+  SceneObject& model = world.createObject("Model");
+  auto& animator = model.addComponent<Animator>();
+  animator.controller = AnimatorController::parse(R"({"states": [{"name": "Idle", "length": 1, "loop": true,
+      "motion": [{"part": "Kepala", "kind": "lean", "amplitude": 30}]}]})",
+                                                  "test.json");
+  world.step(0.25f);
+  SceneObject& head = world.createObject("Kepala", &model.transform());
+  world.step(0.25f);
+  EXPECT_EQ(head.transform().localRotation(), Quat::identity()) << "bound before the part existed";
+  animator.rebind();
+  world.step(0.25f);
+  EXPECT_NEAR(angleAbout(head.transform().localRotation(), {1, 0, 0}), 30.0f, 0.1f);
 }
 
 }  // namespace
