@@ -5,11 +5,14 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace hantu {
 namespace {
@@ -18,6 +21,49 @@ constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxStraightCorners = 256;
 constexpr uint16_t kWalkFlag = 1;
+
+// Recast frees and allocates the same large buffers for every tile; handing freed blocks back
+// for the next tile saves the page faults of fresh memory. Installed for one bake only.
+class BakeMemory {
+ public:
+  BakeMemory() {
+    active_ = this;
+    rcAllocSetCustom(&BakeMemory::allocate, &BakeMemory::release);
+  }
+  ~BakeMemory() {
+    rcAllocSetCustom(nullptr, nullptr);
+    active_ = nullptr;
+    for (auto& [size, blocks] : free_)
+      for (void* b : blocks) std::free(b);
+  }
+  BakeMemory(const BakeMemory&) = delete;
+  BakeMemory& operator=(const BakeMemory&) = delete;
+
+ private:
+  static constexpr size_t kHeader = alignof(std::max_align_t);
+
+  static void* allocate(size_t size, rcAllocHint) {
+    std::vector<void*>& blocks = active_->free_[size];
+    void* block;
+    if (!blocks.empty()) {
+      block = blocks.back();
+      blocks.pop_back();
+    } else {
+      block = std::malloc(size + kHeader);
+      if (!block) return nullptr;
+      *static_cast<size_t*>(block) = size;
+    }
+    return static_cast<char*>(block) + kHeader;
+  }
+  static void release(void* p) {
+    if (!p) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    active_->free_[*static_cast<size_t*>(block)].push_back(block);
+  }
+
+  static inline BakeMemory* active_ = nullptr;
+  std::unordered_map<size_t, std::vector<void*>> free_;
+};
 
 // Recast's allocations, freed on every path out of a tile bake.
 struct TileScratch {
@@ -72,6 +118,8 @@ std::optional<std::string> NavBakeSettings::problem() const {
   if (!std::isfinite(detailSampleDistance) || !std::isfinite(detailSampleMaxError))
     return "detail settings must be finite";
   if (tileSize < 16 || tileSize > 1024) return "tile size must lie in [16, 1024] cells";
+  // Finer sampling than a cell is pointless, and none at all sends Recast's detail pass astray.
+  if (detailSampleDistance < 1) return "detail sample distance must be at least one cell";
   return std::nullopt;
 }
 
@@ -179,7 +227,8 @@ uint64_t navBakeKey(const NavInput& input, const NavBakeSettings& s) {
   const float reals[] = {s.cellSize,      s.cellHeight,   s.agentRadius,          s.agentHeight,
                          s.agentMaxClimb, s.agentMaxSlope, s.edgeMaxLength,       s.edgeMaxError,
                          s.detailSampleDistance, s.detailSampleMaxError};
-  const int ints[] = {s.regionMinSize, s.regionMergeSize, s.vertsPerPoly, s.tileSize};
+  const int ints[] = {s.regionMinSize, s.regionMergeSize, s.vertsPerPoly, s.tileSize, static_cast<int>(s.partition),
+                      s.filterLedges ? 1 : 0};
   fnv(h, reals, sizeof reals);
   fnv(h, ints, sizeof ints);
   return h;
@@ -241,7 +290,7 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
     return false;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *k.solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *k.solid);
+  if (s.filterLedges) rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *k.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *k.solid);
 
   k.compact = rcAllocCompactHeightfield();
@@ -264,8 +313,20 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
     error = "eroding the walkable area failed";
     return false;
   }
-  if (!rcBuildDistanceField(&ctx, *k.compact) ||
-      !rcBuildRegions(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+  bool regions = false;
+  switch (s.partition) {
+    case NavPartition::Watershed:
+      regions = rcBuildDistanceField(&ctx, *k.compact) &&
+                rcBuildRegions(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      break;
+    case NavPartition::Monotone:
+      regions = rcBuildRegionsMonotone(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      break;
+    case NavPartition::Layers:
+      regions = rcBuildLayerRegions(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea);
+      break;
+  }
+  if (!regions) {
     error = "building regions failed";
     return false;
   }
@@ -378,12 +439,9 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   cfg.minRegionArea = s.regionMinSize * s.regionMinSize;
   cfg.mergeRegionArea = s.regionMergeSize * s.regionMergeSize;
   cfg.maxVertsPerPoly = s.vertsPerPoly;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+  cfg.detailSampleDist = s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-  cfg.tileSize = s.tileSize;
   cfg.borderSize = cfg.walkableRadius + 3;
-  cfg.width = cfg.tileSize + cfg.borderSize * 2;
-  cfg.height = cfg.tileSize + cfg.borderSize * 2;
   // Room above the highest surface for the clearance test.
   bmax[1] += s.agentHeight;
   // Voxel tops round up to the next cell boundary, and a surface exactly on one reads a whole
@@ -391,16 +449,23 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   // height, so floors at such heights (y = 0 above all) come out where they are.
   bmin[1] = std::floor(bmin[1] / s.cellHeight) * s.cellHeight - s.cellHeight + 0.01f * s.cellHeight;
 
+  // As few tiles as the size limit allows, shrunk to cover the map tightly: every cell of a
+  // tile costs, walkable or not.
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
-  const int tw = std::max(1, (gw + cfg.tileSize - 1) / cfg.tileSize);
-  const int th = std::max(1, (gh + cfg.tileSize - 1) / cfg.tileSize);
-  const float tcs = cfg.tileSize * cfg.cs;
+  const int tw = std::max(1, (gw + s.tileSize - 1) / s.tileSize);
+  const int th = std::max(1, (gh + s.tileSize - 1) / s.tileSize);
+  const int sizeX = (gw + tw - 1) / tw, sizeZ = (gh + th - 1) / th;
+  cfg.tileSize = std::max(sizeX, sizeZ);
+  cfg.width = sizeX + cfg.borderSize * 2;
+  cfg.height = sizeZ + cfg.borderSize * 2;
+  const float tileX = sizeX * cfg.cs, tileZ = sizeZ * cfg.cs;
   if (static_cast<long>(tw) * th > (1 << 14)) {
     result.error = "the map needs too many tiles; use a larger tile size";
     return result;
   }
 
+  BakeMemory memory;
   std::vector<TileData> tiles;
   std::vector<int> tris;
   std::vector<unsigned char> triAreas;
@@ -411,8 +476,8 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   int maxPolys = 1;
   for (int y = 0; y < th; ++y) {
     for (int x = 0; x < tw; ++x) {
-      const float tmin[3] = {bmin[0] + x * tcs, bmin[1], bmin[2] + y * tcs};
-      const float tmax[3] = {bmin[0] + (x + 1) * tcs, bmax[1], bmin[2] + (y + 1) * tcs};
+      const float tmin[3] = {bmin[0] + x * tileX, bmin[1], bmin[2] + y * tileZ};
+      const float tmax[3] = {bmin[0] + (x + 1) * tileX, bmax[1], bmin[2] + (y + 1) * tileZ};
       TileData tile;
       tile.x = x;
       tile.y = y;
@@ -446,8 +511,8 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   dtNavMeshParams params;
   std::memset(&params, 0, sizeof params);
   rcVcopy(params.orig, bmin);
-  params.tileWidth = tcs;
-  params.tileHeight = tcs;
+  params.tileWidth = tileX;
+  params.tileHeight = tileZ;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polyBits;
   if (!mesh->mesh_ || !mesh->query_ || dtStatusFailed(mesh->mesh_->init(&params))) {

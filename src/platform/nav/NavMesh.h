@@ -23,6 +23,11 @@ class dtQueryFilter;
 
 namespace hantu {
 
+// How walkable cells are grouped into regions before they become polygons. Watershed gives the
+// best-shaped polygons and is the slowest; monotone is the fastest and gives long thin ones;
+// layers sits between.
+enum class NavPartition { Watershed, Monotone, Layers };
+
 struct NavBakeSettings {
   float cellSize = 0.3f;        // metres across a voxel
   float cellHeight = 0.2f;      // metres up a voxel
@@ -35,9 +40,13 @@ struct NavBakeSettings {
   float edgeMaxLength = 12.0f;  // metres
   float edgeMaxError = 1.3f;    // cells
   int vertsPerPoly = 6;
-  float detailSampleDistance = 6.0f;  // cells; below 0.9 no height detail is sampled
+  float detailSampleDistance = 6.0f;  // cells between height samples; at least 1
   float detailSampleMaxError = 1.0f;  // cell heights
-  int tileSize = 128;  // cells per tile side
+  int tileSize = 256;  // largest tile side in cells; tiles shrink to cover the map evenly
+  NavPartition partition = NavPartition::Layers;
+  // Also drop the cells on the brink of every drop and on stepped slopes. Erosion already keeps
+  // agents a radius away from drops, so this costs a tenth of the bake for little.
+  bool filterLedges = false;
 
   // What is wrong with the numbers, or nothing.
   std::optional<std::string> problem() const;

@@ -167,6 +167,12 @@ TEST(NavMeshBake, bad_settings_are_refused_with_a_reason) {
   s = NavBakeSettings{};
   s.agentMaxSlope = NAN;
   EXPECT_TRUE(s.problem());
+  s = NavBakeSettings{};
+  s.detailSampleDistance = 0;  // Recast's detail pass runs away without samples
+  EXPECT_TRUE(s.problem());
+  s = NavBakeSettings{};
+  s.tileSize = 8;
+  EXPECT_TRUE(s.problem());
 }
 
 TEST(NavMeshBake, only_obstacles_is_nothing_walkable) {
@@ -228,6 +234,43 @@ TEST(NavMeshBake, a_walkable_block_has_a_walkable_roof_and_no_floor_inside) {
   // The roof is an island: a path onto it from the ground ends beside the block.
   EXPECT_EQ(r.mesh->findPath({-8, 0, 0}, {0, 4, 0}).status, NavPathStatus::Partial);
 }
+
+struct BakeCase {
+  const char* name;
+  NavPartition partition;
+  bool filterLedges;
+};
+
+class BakeOptions : public ::testing::TestWithParam<BakeCase> {};
+
+// Every way of baking gives a mesh that paths around obstacles and keeps off the brink of a
+// raised platform.
+TEST_P(BakeOptions, path_around_the_pillar_and_clear_of_the_platform_edge) {
+  NavBakeSettings s;
+  s.partition = GetParam().partition;
+  s.filterLedges = GetParam().filterLedges;
+  NavInput in = plazaWithPillar();
+  in.addBox({7, 0.5f, 0}, {2, 0.5f, 2}, {}, NavArea::Walkable);  // 1 m up: a drop, not a step
+  NavBakeResult r = NavMesh::bake(in, s);
+  ASSERT_TRUE(r.mesh) << r.error;
+  NavPath path = r.mesh->findPath({-6, 0, 0}, {4, 0, 0});
+  ASSERT_EQ(path.status, NavPathStatus::Complete);
+  for (const Vec3& c : path.corners) EXPECT_TRUE(std::abs(c.x) >= 2.4f || std::abs(c.z) >= 2.4f);
+  auto top = r.mesh->nearestPoint({8.9f, 1.2f, 0}, {1, 0.3f, 1});
+  ASSERT_TRUE(top);
+  // The radius, give or take the cell the outline may be simplified by; as at walls.
+  EXPECT_LE(top->position.x, 9 - 0.35f);
+  EXPECT_NEAR(top->position.y, 1, 0.01f);
+}
+
+const BakeCase kBakes[] = {
+    {"layers", NavPartition::Layers, false},
+    {"layers_and_ledges", NavPartition::Layers, true},
+    {"watershed", NavPartition::Watershed, false},
+    {"monotone", NavPartition::Monotone, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BakeOptions, ::testing::ValuesIn(kBakes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshCacheTest, same_geometry_and_settings_bake_once) {
   NavMeshCache::clear();
