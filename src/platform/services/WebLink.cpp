@@ -12,6 +12,13 @@ std::function<bool(const std::string&)>& opener() {
   static std::function<bool(const std::string&)> fn;
   return fn;
 }
+
+// No window a player looks at: video never started, or SDL's drivers for screenshots and tests.
+bool headless() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
 }  // namespace
 
 void setWebLinkOpener(std::function<bool(const std::string& url)> fn) { opener() = std::move(fn); }
@@ -23,8 +30,7 @@ WebLinkResult openWebLink(const std::string& url) {
     return WebLinkResult::Refused;
   }
   if (opener()) return opener()(url) ? WebLinkResult::Opened : WebLinkResult::Failed;
-  // Without a window there is no browser to hand the address to.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+  if (headless()) {
     Log::developer("web link (no window): would open " + redactUrl(url));
     return WebLinkResult::Logged;
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include "platform/core/Log.h"
 #include "platform/services/WebLink.h"
 
@@ -66,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(Links, WebLinkAddressTest, ::testing::ValuesIn(kLinks),
 TEST_F(WebLinkTest, a_browser_that_fails_is_reported_as_failed) {
   setWebLinkOpener([](const std::string&) { return false; });
   EXPECT_EQ(openWebLink("https://example.org"), WebLinkResult::Failed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebLinkTest, an_offscreen_window_counts_as_no_window) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  LogCapture log;
+  EXPECT_EQ(openWebLink("https://example.org/"), WebLinkResult::Logged);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EXPECT_TRUE(log.contains("would open https://example.org/"));
 }
 
 }  // namespace
