@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -76,6 +77,10 @@ struct SphereTriangleTest : btTriangleCallback {
 };
 
 }  // namespace
+
+struct QueryScratch {
+  btNodeStack stack;
+};
 
 Transform& Collision::transform() const { return rigidbody ? rigidbody->transform() : object->transform(); }
 
@@ -162,6 +167,7 @@ PhysicsWorld::PhysicsWorld() {
   filter_->world = this;
   bullet_->getPairCache()->setOverlapFilterCallback(filter_.get());
   emptyShape_ = std::make_unique<btEmptyShape>();
+  scratch_ = std::make_unique<QueryScratch>();
   gCompoundChildShapePairCallback = &ChildPairFilter::allow;
   gCompoundCompoundChildShapePairCallback = &ChildPairFilter::allow;
   events_.reserve(256);
@@ -1011,6 +1017,11 @@ struct OverlapCallback : btBroadphaseAabbCallback {
   }
 };
 
+struct SphereLeaves : btDbvt::ICollide {
+  OverlapCallback* callback = nullptr;
+  void Process(const btDbvtNode* leaf) { callback->process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+};
+
 void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                                  QueryTriggers triggers) const {
   if (!center.isFinite() || !finite(radius)) {
@@ -1026,7 +1037,13 @@ void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider
   cb.triggers = triggers;
   cb.out = &out;
   btVector3 c = toBt(center), e(radius, radius, radius);
-  broadphase_->aabbTest(c - e, c + e, cb);
+  // The broadphase's own aabbTest allocates a stack per call; sensors pulse often.
+  auto* dbvt = static_cast<btDbvtBroadphase*>(broadphase_.get());
+  SphereLeaves leaves;
+  leaves.callback = &cb;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(c - e, c + e);
+  for (btDbvt& set : dbvt->m_sets)
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, scratch_->stack, leaves);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask,

@@ -111,6 +111,7 @@ class PhysicsWorld : public Subsystem {
   friend struct ChildPairFilter;
   friend struct RayCallback;
   friend struct OverlapCallback;
+  friend struct SphereLeaves;
 
   void applyShapeLayer(ColliderSlot& s);
   ColliderSlot* resolveCollider(const btCollisionObject* object, int childIndex) const;
@@ -143,6 +144,7 @@ class PhysicsWorld : public Subsystem {
   std::unique_ptr<btDiscreteDynamicsWorld> bullet_;
   std::unique_ptr<struct LayerFilter> filter_;
   std::unique_ptr<btCollisionShape> emptyShape_;
+  std::unique_ptr<struct QueryScratch> scratch_;  // reused by sphere queries
 
   uint32_t collides_[kLayerCount];
   bool matrixDirty_ = false;
