@@ -22,7 +22,7 @@ void put64(std::string& s, uint64_t v) {
   put32(s, static_cast<uint32_t>(v >> 32));
 }
 
-struct WavSpec {
+struct WavLayout {
   uint32_t tag = 1;
   uint32_t channels = 1;
   uint32_t rate = 22050;
@@ -34,8 +34,8 @@ struct WavSpec {
   bool dataFirst = false;
 };
 
-WavSpec spec(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t frames, bool extensible = false) {
-  WavSpec w;
+WavLayout layout(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t frames, bool extensible = false) {
+  WavLayout w;
   w.tag = tag;
   w.channels = channels;
   w.rate = rate;
@@ -46,13 +46,13 @@ WavSpec spec(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, uint
 }
 
 template <class Fn>
-WavSpec changed(Fn fn) {
-  WavSpec w;
+WavLayout changed(Fn fn) {
+  WavLayout w;
   fn(w);
   return w;
 }
 
-std::string makeWav(const WavSpec& w) {
+std::string makeWav(const WavLayout& w) {
   const uint32_t block = w.channels * w.bits / 8;
   std::string fmt;
   put16(fmt, w.extensible ? 0xFFFE : w.tag);
@@ -88,30 +88,30 @@ std::string makeWav(const WavSpec& w) {
 
 struct GoodWav {
   const char* label;
-  WavSpec spec;
+  WavLayout layout;
   int channels;
   double seconds;
 };
 
-WavSpec withOddChunk() {
-  WavSpec w;
+WavLayout withOddChunk() {
+  WavLayout w;
   w.extraChunk = std::string("LIST") + std::string("\x03\0\0\0", 4) + "abc" + std::string(1, '\0');
   return w;
 }
 
 const GoodWav kGood[] = {
-    {"mono_16", WavSpec{}, 1, 0.1},
-    {"stereo_44k", spec(1, 2, 44100, 16, 22050), 2, 0.5},
-    {"float_32", spec(3, 1, 48000, 32, 12000), 1, 0.25},
-    {"unsigned_8", spec(1, 1, 11025, 8, 11025), 1, 1.0},
-    {"extensible_24", spec(1, 2, 96000, 24, 9600, true), 2, 0.1},
+    {"mono_16", WavLayout{}, 1, 0.1},
+    {"stereo_44k", layout(1, 2, 44100, 16, 22050), 2, 0.5},
+    {"float_32", layout(3, 1, 48000, 32, 12000), 1, 0.25},
+    {"unsigned_8", layout(1, 1, 11025, 8, 11025), 1, 1.0},
+    {"extensible_24", layout(1, 2, 96000, 24, 9600, true), 2, 0.1},
     {"odd_chunk_before_data", withOddChunk(), 1, 0.1},
 };
 
 class GoodWavTest : public ::testing::TestWithParam<GoodWav> {};
 
 TEST_P(GoodWavTest, reads_format_and_length) {
-  SoundInfo info = readSoundInfo(makeWav(GetParam().spec));
+  SoundInfo info = readSoundInfo(makeWav(GetParam().layout));
   ASSERT_TRUE(info.ok()) << info.error;
   EXPECT_EQ(info.format, "wav");
   EXPECT_EQ(info.channels, GetParam().channels);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Files, GoodWavTest, ::testing::ValuesIn(kGood),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WavInfo, a_data_chunk_claiming_more_than_the_file_holds_counts_what_is_there) {
-  WavSpec w;
+  WavLayout w;
   w.claimedDataBytes = 1 << 30;
   SoundInfo info = readWavInfo(makeWav(w));
   ASSERT_TRUE(info.ok()) << info.error;
@@ -136,19 +136,19 @@ struct BadWav {
 };
 
 std::vector<BadWav> badWavs() {
-  std::string noData = makeWav(WavSpec{});
+  std::string noData = makeWav(WavLayout{});
   noData.resize(12 + 8 + 16);  // RIFF header and the format chunk only
-  std::string cutFormat = makeWav(WavSpec{}).substr(0, 24);
+  std::string cutFormat = makeWav(WavLayout{}).substr(0, 24);
   return {
       {"empty", "", "not a RIFF/WAVE file"},
       {"other_riff", "RIFF\x04\0\0\0AVI ", "not a RIFF/WAVE file"},
       {"no_data", noData, "no data chunk"},
       {"cut_format", cutFormat, "cut short"},
-      {"data_first", makeWav(changed([](WavSpec& w) { w.dataFirst = true; })), "before the format chunk"},
-      {"adpcm", makeWav(changed([](WavSpec& w) { w.tag = 2; w.bits = 4; })), "unsupported encoding 2"},
-      {"no_channels", makeWav(changed([](WavSpec& w) { w.channels = 0; })), "channel count"},
-      {"silly_rate", makeWav(changed([](WavSpec& w) { w.rate = 10; })), "sample rate"},
-      {"odd_bits", makeWav(changed([](WavSpec& w) { w.bits = 12; })), "inconsistent sample size"},
+      {"data_first", makeWav(changed([](WavLayout& w) { w.dataFirst = true; })), "before the format chunk"},
+      {"adpcm", makeWav(changed([](WavLayout& w) { w.tag = 2; w.bits = 4; })), "unsupported encoding 2"},
+      {"no_channels", makeWav(changed([](WavLayout& w) { w.channels = 0; })), "channel count"},
+      {"silly_rate", makeWav(changed([](WavLayout& w) { w.rate = 10; })), "sample rate"},
+      {"odd_bits", makeWav(changed([](WavLayout& w) { w.bits = 12; })), "inconsistent sample size"},
   };
 }
 
