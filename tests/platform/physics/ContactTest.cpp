@@ -364,3 +364,35 @@ TEST_F(TriggerTest, hook_that_replaces_the_scene_mid_dispatch_ends_the_step_safe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, launched_projectile_enters_an_enemy_trigger_on_a_child_of_its_body) {
+  // The enemy: a kinematic body on the root, its hit volume on a child.
+  SceneObject& enemy = world.createObject("Kid");
+  enemy.transform().setPosition({0, 1, 6});
+  enemy.addComponent<Rigidbody>().isKinematic = true;
+  SceneObject& hitVolume = world.createObject("HitVolume", &enemy.transform());
+  hitVolume.addComponent<CapsuleCollider>().setTrigger(true);
+  ContactLog& enemyLog = enemy.addComponent<ContactLog>();
+  std::string tagSeen;
+  enemyLog.reaction = [&](const std::string& kind, Collider& other) {
+    if (kind == "trigger enter") tagSeen = other.object().tag();
+  };
+  // The projectile: a body whose only collider is a trigger, pushed once by a continuous force.
+  SceneObject& spit = world.createObject("Ludah");
+  spit.setTag("Ludah");
+  spit.transform().setPosition({0, 1, 0});
+  spit.addComponent<SphereCollider>().setTrigger(true);
+  auto& rb = spit.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.addForce(spit.transform().forward() * 500);
+  steps(1);
+  EXPECT_NEAR(rb.velocity().z, 10, 1e-3f);
+  steps(30);
+  EXPECT_EQ(enemyLog.count("trigger enter"), 1);
+  EXPECT_EQ(tagSeen, "Ludah");
+  EXPECT_GT(spit.transform().position().z, 6) << "triggers do not stop it";
+}
+
+}  // namespace
