@@ -29,10 +29,16 @@ Color Selectable::currentTint() const {
 
 void Selectable::pointerDown(const PointerEvent& e) {
   pressed_ = true;
+  held_ = true;
   pressed(e);
 }
 
-void Selectable::pointerUp(const PointerEvent&) { pressed_ = false; }
+void Selectable::pointerUp(const PointerEvent& e) {
+  bool was = held_;
+  pressed_ = false;
+  held_ = false;
+  if (was) released(e);
+}
 
 void Selectable::pointerClick(const PointerEvent& e) {
   if (interactable_) clicked(e);

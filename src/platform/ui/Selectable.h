@@ -37,10 +37,12 @@ class Selectable : public Component, public PointerHandler {
   virtual void pressed(const PointerEvent&) {}
   virtual void dragged(const PointerEvent&) {}
   virtual void clicked(const PointerEvent&) {}
+  virtual void released(const PointerEvent&) {}
 
  private:
   bool interactable_ = true;
-  bool pressed_ = false;
+  bool pressed_ = false;  // the pressed look
+  bool held_ = false;     // a finger went down here and has not come up
 };
 
 }  // namespace hantu

@@ -1,0 +1,68 @@
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
+
+using namespace hantu;
+using hantu::test::Box;
+using hantu::test::UiFixture;
+
+namespace {
+struct Counts {
+  int press = 0, release = 0, click = 0;
+};
+Button& countingButton(SceneObject& o, Counts& n) {
+  o.addComponent<Image>();
+  Button& b = o.addComponent<Button>();
+  b.onPress.addListener([&n] { ++n.press; });
+  b.onRelease.addListener([&n] { ++n.release; });
+  b.onClick.addListener([&n] { ++n.click; });
+  return b;
+}
+}  // namespace
+
+class ButtonHold : public UiFixture {};
+
+TEST_F(ButtonHold, PressAndReleaseFollowTheFingerAndTheClickComesOnRelease) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& box = makeBox(canvas, "Run", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
+  Counts n;
+  countingButton(box.object(), n);
+  press({150, 250});
+  EXPECT_EQ(n.press, 1);
+  EXPECT_EQ(n.release, 0);
+  EXPECT_EQ(n.click, 0);
+  release({150, 250});
+  EXPECT_EQ(n.release, 1);
+  EXPECT_EQ(n.click, 1);
+}
+
+TEST_F(ButtonHold, AReleaseStillArrivesWhenTheButtonTurnsUnpressableWhileHeld) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& box = makeBox(canvas, "Run", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
+  Counts n;
+  Button& b = countingButton(box.object(), n);
+  press({150, 250});
+  b.setInteractable(false);
+  release({150, 250});
+  EXPECT_EQ(n.release, 1);
+  EXPECT_EQ(n.click, 0);
+}
+
+TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& box = makeBox(canvas, "Jump", Box{});
+  Counts n;
+  countingButton(box.object(), n);
+  box.object().addComponent<KeyShortcut>().key = "J";
+  frame();
+  input->pressKey(Key::J);
+  frame();
+  EXPECT_EQ(n.press, 1);
+  EXPECT_EQ(n.click, 1);
+  frame();
+  EXPECT_EQ(n.click, 1) << "holding the key clicks once";
+  input->releaseKey(Key::J);
+  frame();
+  EXPECT_EQ(n.release, 1);
+}
