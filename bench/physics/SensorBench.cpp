@@ -38,3 +38,27 @@ void BM_ThousandSensorPulses(benchmark::State& state) {
 BENCHMARK(BM_ThousandSensorPulses)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One sensor pulsing 1,000 times in place (the player's sensor, its neighbourhood in cache).
+void BM_OneSensorThousandPulses(benchmark::State& state) {
+  World world;
+  Crowd crowd = buildCrowd(world, 500, 100);
+  SceneObject& eye = world.createObject("Eye", &crowd.bodies[250]->transform());
+  auto& sensor = eye.addComponent<VolumeSensor>();
+  sensor.pulseEachFrame = false;
+  sensor.sensorRange = float(state.range(0));
+  for (int i = 0; i < 300; ++i) world.step(0.02f);
+  size_t found = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      sensor.pulse();
+      found += sensor.detections().size();
+    }
+  }
+  state.counters["found/pulse"] = double(found) / double(state.iterations() * 1000);
+}
+BENCHMARK(BM_OneSensorThousandPulses)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
