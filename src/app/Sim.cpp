@@ -178,7 +178,8 @@ class Run {
         case Step::Kind::Call: call(s); return;
         case Step::Kind::Input: input(s); return;
       }
-    } catch (const PathError& e) {
+    } catch (const std::exception& e) {
+      // PathError, or game code behind a property that threw.
       failed(s, e.what());
     }
   }
@@ -188,7 +189,7 @@ class Run {
     std::string problem;
     try {
       value = read(resolve(s.path, paths_), paths_);
-    } catch (const PathError& e) {
+    } catch (const std::exception& e) {
       problem = e.what();
     }
     std::string rest = quoted(s.path.text) + ",\"value\":";

@@ -69,6 +69,7 @@ HANTU_ENUM(RunnerMode, Diam, Lari);
 HANTU_COMPONENT(RunnerLabel) {
   t.property("text", &RunnerLabel::text, &RunnerLabel::setText);
   t.readOnly("length", &RunnerLabel::length);
+  t.property("first", &RunnerLabel::first, &RunnerLabel::setFirst);
 }
 
 HANTU_RECORD(RunnerSlot) {

@@ -21,6 +21,9 @@ class RunnerLabel : public Component {
   const std::string& text() const { return text_; }
   void setText(const std::string& t) { text_ = t; }
   int length() const { return static_cast<int>(text_.size()); }
+  // Throws on an empty text, as game code behind a property may.
+  std::string first() const { return std::string(1, text_.at(0)); }
+  void setFirst(const std::string& f) { text_ = f + text_.substr(1); }
 
  private:
   std::string text_;

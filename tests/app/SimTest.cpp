@@ -219,6 +219,21 @@ TEST(Sim, FailedStepsWriteErrorLines) {
   EXPECT_EQ(r.lines, want);
 }
 
+TEST(Sim, GameCodeThatThrowsBehindAPropertyIsAnErrorLine) {
+  SimRun r = simulate(Json::parse(R"({
+    "objects": [{"name": "Empty", "components": [{"type": "RunnerLabel"}]}],
+    "steps": [
+      {"frame": 0, "print": "Empty:RunnerLabel.first"},
+      {"frame": 0, "set": "Empty:RunnerLabel.first", "value": "x"},
+      {"frame": 0, "print": "Empty:RunnerLabel.length"}]})"));
+  EXPECT_EQ(r.status, kSimOk) << r.err;
+  ASSERT_EQ(r.lines.size(), 5u);
+  EXPECT_EQ(r.lines[0], R"({"t":0,"frame":0,"print":"Empty:RunnerLabel.first","value":null})");
+  EXPECT_NE(r.lines[1].find(R"("error":"step 1 (print Empty:RunnerLabel.first): )"), std::string::npos) << r.lines[1];
+  EXPECT_NE(r.lines[2].find(R"("error":"step 2 (set Empty:RunnerLabel.first): )"), std::string::npos) << r.lines[2];
+  EXPECT_EQ(r.lines[3], R"({"t":0,"frame":0,"print":"Empty:RunnerLabel.length","value":0})");
+}
+
 TEST(Sim, StepsDueAfterTheLastFrameAreReported) {
   SimRun r = simulate(onFixture(R"({"dt": 0.1, "until": 0.2, "steps": [
       {"at": 0.5, "print": "Hub.active"}]})"));
