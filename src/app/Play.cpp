@@ -19,6 +19,9 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/services/Ads.h"
+#include "platform/services/AdsPlaceholder.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace hantu {
@@ -236,6 +239,9 @@ int runPlay(int argc, char** argv) {
     session.reset();
     return fallBack(error);
   }
+  // A real sound device and the on-screen stand-in for videos, only when a person plays.
+  if (!AudioDevice::instance().open()) Log::warning("no sound device could be opened; playing silently");
+  Ads::instance().setService(std::make_unique<PlaceholderAds>());
   {
     World world;
     RenderSystem& renderer = world.addSubsystem(std::make_unique<RenderSystem>());
