@@ -103,7 +103,15 @@ class Run {
     const std::vector<Step>& steps = scenario_.steps;
     for (frame_ = 0; frame_ <= scenario_.lastFrame; ++frame_) {
       while (next < steps.size() && steps[next].frame == frame_) runStep(steps[next++]);
-      if (frame_ > 0) world_.step(static_cast<float>(scenario_.dt));
+      if (frame_ == 0) continue;
+      try {
+        world_.step(static_cast<float>(scenario_.dt));
+      } catch (const std::exception& e) {
+        // Hooks report their own errors; what escapes the frame is the engine's, and the world
+        // cannot be trusted after it.
+        line("error", quoted(std::string("the frame failed: ") + e.what()));
+        return kSimSceneFailed;
+      }
     }
     frame_ = scenario_.lastFrame;
     for (; next < steps.size(); ++next)

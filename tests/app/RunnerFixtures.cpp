@@ -27,6 +27,10 @@ void RunnerHub::Explode() { throw std::runtime_error("the hub exploded"); }
 
 void RunnerHub::Warn(std::string text) { Log::warning(text); }
 
+void RunnerHub::Break() { world().need<RunnerBrokenSystem>(); }
+
+void RunnerBrokenSystem::afterUpdate(World&) { throw std::logic_error("the broken system failed"); }
+
 void RunnerInputProbe::update() {
   auto* in = world().subsystem<InputSystem>();
   if (!in) return;
@@ -117,6 +121,7 @@ HANTU_COMPONENT(RunnerHub) {
   t.entry("Explode", &RunnerHub::Explode);
   t.entry("Finish", &RunnerHub::Finish);
   t.entry("Warn", &RunnerHub::Warn);
+  t.entry("Break", &RunnerHub::Break);
 }
 
 HANTU_COMPONENT(RunnerDice) {

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Subsystem.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 
@@ -79,7 +80,14 @@ class RunnerHub : public Component {
   void Reset() { Score = 0; }
   void Explode();
   void Warn(std::string text);
+  // Adds a subsystem whose failure escapes the frame, as an engine fault would.
+  void Break();
   void Finish() { OnDone.invoke(); }
+};
+
+class RunnerBrokenSystem : public Subsystem {
+ public:
+  void afterUpdate(World&) override;
 };
 
 // Counts its frames, to pin when steps run against the world's frames.

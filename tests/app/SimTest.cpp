@@ -342,6 +342,13 @@ TEST(Sim, ASceneThatFailsToLoadEndsTheRunWithStatus1) {
   EXPECT_NE(objects.lines[0].find("the scenario's objects were not added"), std::string::npos) << objects.lines[0];
 }
 
+TEST(Sim, AFailureThatEscapesAFrameEndsTheRunWithStatus1) {
+  SimRun r = simulate(onFixture(R"({"until": 1, "steps": [{"frame": 2, "call": "Hub:RunnerHub.Break"}]})"));
+  EXPECT_EQ(r.status, kSimSceneFailed);
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], R"({"t":0.033333335,"frame":2,"error":"the frame failed: the broken system failed"})");
+}
+
 TEST(Sim, FixtureObjectsMayReferToTheScene) {
   SimRun r = simulate(onFixture(R"({
     "objects": [{"name": "Extra", "components": [{"type": "RunnerHub", "Panel": "Canvas/Panel", "Score": 1}]}],
