@@ -24,6 +24,8 @@ constexpr int kMaxNeighbours = 16;
 constexpr float kArrived = 0.01f;
 // A destination or a moved agent counts as reached by a slide when it ends this close.
 constexpr float kReach = 0.01f;
+// Agents this close beyond their radii count as touching.
+constexpr float kContactSkin = 0.05f;
 
 float flatDistance(Vec3 a, Vec3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -58,16 +60,27 @@ struct NavCrowd::Agent {
   float remaining = 0;
   float visibilityTimer = 0;
   float topologyTimer = 0;
+  // Nearest others this frame, nearest first, with what steering needs of them.
+  struct Near {
+    AgentId id;
+    float dx, dz;  // from them to this agent
+    float distance;
+    float radius;
+  };
   int neighbourCount = 0;
-  AgentId neighbours[kMaxNeighbours];
+  Near neighbours[kMaxNeighbours];
   float corners[kSteerCorners * 3];
   unsigned char cornerFlags[kSteerCorners];
   dtPolyRef cornerPolys[kSteerCorners];
   int cornerCount = 0;
 };
 
-NavCrowd::Agent& NavCrowd::agent(AgentId id) { return *agents_[static_cast<size_t>(id)]; }
-const NavCrowd::Agent& NavCrowd::agent(AgentId id) const { return *agents_[static_cast<size_t>(id)]; }
+NavCrowd::Agent& NavCrowd::agent(AgentId id) {
+  return blocks_[static_cast<size_t>(id) >> kBlockBits][static_cast<size_t>(id) & ((1u << kBlockBits) - 1)];
+}
+const NavCrowd::Agent& NavCrowd::agent(AgentId id) const {
+  return blocks_[static_cast<size_t>(id) >> kBlockBits][static_cast<size_t>(id) & ((1u << kBlockBits) - 1)];
+}
 bool NavCrowd::onMesh(AgentId id) const { return agent(id).onMesh; }
 bool NavCrowd::hasPath(AgentId id) const { return agent(id).hasPath; }
 bool NavCrowd::isStopped(AgentId id) const { return agent(id).stopped; }
@@ -91,9 +104,10 @@ NavCrowd::AgentId NavCrowd::add(const NavAgentParams& params) {
     id = free_.back();
     free_.pop_back();
   } else {
-    id = static_cast<AgentId>(agents_.size());
-    agents_.push_back(std::make_unique<Agent>());
-    agents_.back()->corridor.init(kMaxPath);
+    id = static_cast<AgentId>(agentSlots_++);
+    if ((static_cast<size_t>(id) >> kBlockBits) >= blocks_.size())
+      blocks_.push_back(std::make_unique<Agent[]>(size_t{1} << kBlockBits));
+    agent(id).corridor.init(kMaxPath);
   }
   Agent& a = agent(id);
   const int keepTimerSeed = id;
@@ -126,8 +140,8 @@ const NavAgentParams& NavCrowd::params(AgentId id) const { return agent(id).para
 void NavCrowd::refreshActive() {
   if (!activeDirty_) return;
   active_.clear();
-  for (size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->used) active_.push_back(static_cast<AgentId>(i));
+  for (size_t i = 0; i < agentSlots_; ++i)
+    if (agent(static_cast<AgentId>(i)).used) active_.push_back(static_cast<AgentId>(i));
   activeDirty_ = false;
 }
 
@@ -316,23 +330,30 @@ float NavCrowd::remainingDistance(AgentId id) {
 void NavCrowd::buildGrid() {
   float maxRadius = 0.1f;
   for (AgentId id : active_) maxRadius = std::max(maxRadius, agent(id).params.radius);
+  // Neighbours count within 1.5 times the summed radii, so a 3 x 3 block of cells this size
+  // holds every candidate.
   cellSize_ = maxRadius * 3.0f;
   size_t buckets = 1;
   while (buckets < active_.size() * 2) buckets <<= 1;
   cellStart_.assign(buckets + 1, 0);
-  cellItems_.resize(active_.size());
   const uint32_t mask = static_cast<uint32_t>(buckets - 1);
   auto bucketOf = [&](const Agent& a) {
     return hashCell(static_cast<int>(std::floor(a.pos.x / cellSize_)),
                     static_cast<int>(std::floor(a.pos.z / cellSize_))) & mask;
   };
-  for (AgentId id : active_)
-    if (agent(id).onMesh) ++cellStart_[bucketOf(agent(id)) + 1];
+  size_t placed = 0;
+  for (AgentId id : active_) {
+    if (!agent(id).onMesh) continue;
+    ++cellStart_[bucketOf(agent(id)) + 1];
+    ++placed;
+  }
   for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-  std::vector<uint32_t>& fill = scratchPath_;
-  fill.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (AgentId id : active_)
-    if (agent(id).onMesh) cellItems_[fill[bucketOf(agent(id))]++] = id;
+  cellItems_.resize(placed);
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (AgentId id : active_) {
+    const Agent& a = agent(id);
+    if (a.onMesh) cellItems_[cellFill_[bucketOf(a)]++] = {a.pos.x, a.pos.y, a.pos.z, a.params.radius, id};
+  }
 }
 
 void NavCrowd::findNeighbours(AgentId id) {
@@ -343,7 +364,8 @@ void NavCrowd::findNeighbours(AgentId id) {
   const uint32_t mask = static_cast<uint32_t>(cellStart_.size() - 2);
   const int cx = static_cast<int>(std::floor(a.pos.x / cellSize_));
   const int cz = static_cast<int>(std::floor(a.pos.z / cellSize_));
-  float dist[kMaxNeighbours];
+  const float climb = mesh_->settings().agentHeight;
+  float dist2[kMaxNeighbours];
   uint32_t seen[9];
   int seenCount = 0;
   for (int dz = -1; dz <= 1; ++dz) {
@@ -352,30 +374,30 @@ void NavCrowd::findNeighbours(AgentId id) {
       if (std::find(seen, seen + seenCount, b) != seen + seenCount) continue;
       seen[seenCount++] = b;
       for (uint32_t i = cellStart_[b]; i < cellStart_[b + 1]; ++i) {
-        const AgentId o = cellItems_[i];
-        if (o == id) continue;
-        const Agent& other = agent(o);
-        const float range = (a.params.radius + other.params.radius) * 1.5f;
-        const float dx2 = other.pos.x - a.pos.x, dz2 = other.pos.z - a.pos.z;
-        const float d2 = dx2 * dx2 + dz2 * dz2;
-        if (d2 >= range * range || std::abs(other.pos.y - a.pos.y) > mesh_->settings().agentHeight) continue;
+        const GridItem& o = cellItems_[i];
+        if (o.id == id) continue;
+        const float range = (a.params.radius + o.radius) * 1.5f;
+        const float ox = a.pos.x - o.x, oz = a.pos.z - o.z;
+        const float d2 = ox * ox + oz * oz;
+        if (d2 >= range * range || std::abs(o.y - a.pos.y) > climb) continue;
         // Keep the nearest few, sorted.
         int k = a.neighbourCount;
         if (k == maxN) {
-          if (d2 >= dist[k - 1]) continue;
+          if (d2 >= dist2[k - 1]) continue;
           --k;
         }
-        while (k > 0 && dist[k - 1] > d2) {
-          dist[k] = dist[k - 1];
+        while (k > 0 && dist2[k - 1] > d2) {
+          dist2[k] = dist2[k - 1];
           a.neighbours[k] = a.neighbours[k - 1];
           --k;
         }
-        dist[k] = d2;
-        a.neighbours[k] = o;
+        dist2[k] = d2;
+        a.neighbours[k] = {o.id, ox, oz, 0, o.radius};
         if (a.neighbourCount < maxN) ++a.neighbourCount;
       }
     }
   }
+  for (int i = 0; i < a.neighbourCount; ++i) a.neighbours[i].distance = std::sqrt(dist2[i]);
 }
 
 void NavCrowd::steer(Agent& a, float dt) {
@@ -426,13 +448,10 @@ void NavCrowd::steer(Agent& a, float dt) {
   if (settings_.avoidance && desired.lengthSquared() > 0) {
     Vec3 away;
     for (int i = 0; i < a.neighbourCount; ++i) {
-      const Agent& o = agent(a.neighbours[i]);
-      Vec3 d = a.pos - o.pos;
-      d.y = 0;
-      const float len = d.length();
-      const float range = (p.radius + o.params.radius) * 1.5f;
-      if (len < 1e-4f || len >= range) continue;
-      away += d * ((1.0f - len / range) / len);
+      const Agent::Near& o = a.neighbours[i];
+      const float range = (p.radius + o.radius) * 1.5f;
+      if (o.distance < 1e-4f || o.distance >= range) continue;
+      away += Vec3{o.dx, 0, o.dz} * ((1.0f - o.distance / range) / o.distance);
     }
     desired += away * (speed * settings_.separationWeight);
     const float l = desired.length();
@@ -450,6 +469,21 @@ void NavCrowd::steer(Agent& a, float dt) {
   a.vel += dv;
   const float vl = a.vel.length();
   if (vl > speed) a.vel = a.vel * (speed / vl);
+
+  // Do not walk into those already touching: what would press into them turns into a step to
+  // the right, so two agents meeting head on pass each other and a crowd packs instead of
+  // squeezing together.
+  if (settings_.avoidance) {
+    for (int i = 0; i < a.neighbourCount; ++i) {
+      const Agent::Near& o = a.neighbours[i];
+      if (o.distance < 1e-4f || o.distance > p.radius + o.radius + kContactSkin) continue;
+      const float nx = -o.dx / o.distance, nz = -o.dz / o.distance;  // toward them
+      const float into = a.vel.x * nx + a.vel.z * nz;
+      if (into <= 0) continue;
+      a.vel.x += -nx * into + nz * into * 0.5f;
+      a.vel.z += -nz * into - nx * into * 0.5f;
+    }
+  }
 }
 
 void NavCrowd::update(float dt) {
@@ -481,16 +515,12 @@ void NavCrowd::update(float dt) {
       a.push = {};
       if (!a.onMesh) continue;
       for (int i = 0; i < a.neighbourCount; ++i) {
-        const Agent& o = agent(a.neighbours[i]);
-        Vec3 d = a.pos - o.pos;
-        d.y = 0;
-        const float len = d.length();
-        const float overlap = a.params.radius + o.params.radius - len;
+        const Agent::Near& o = a.neighbours[i];
+        const float overlap = a.params.radius + o.radius - o.distance;
         if (overlap <= 0) continue;
-        if (len < 1e-4f)
-          d = id < a.neighbours[i] ? Vec3{1, 0, 0} : Vec3{-1, 0, 0};
-        else
-          d = d / len;
+        // Two agents on one spot part along x, each its own way.
+        const Vec3 d = o.distance < 1e-4f ? Vec3{id < o.id ? 1.0f : -1.0f, 0, 0}
+                                          : Vec3{o.dx, 0, o.dz} / o.distance;
         a.push += d * (overlap * 0.5f);
       }
       const float pl = a.push.length();

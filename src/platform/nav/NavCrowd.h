@@ -103,7 +103,7 @@ class NavCrowd {
   // Set by setDestination: the last destination was not on the mesh and was moved onto it.
   bool destinationSnapped(AgentId id) const;
 
-  size_t agentCount() const { return agents_.size() - free_.size(); }
+  size_t agentCount() const { return agentSlots_ - free_.size(); }
   // Full plans made since the crowd was created, for tests and benchmarks.
   uint64_t planCount() const { return planCount_; }
 
@@ -123,7 +123,10 @@ class NavCrowd {
 
   std::shared_ptr<NavMesh> mesh_;
   NavCrowdSettings settings_;
-  std::vector<std::unique_ptr<Agent>> agents_;
+  // In blocks: agents never move (their corridors own memory), and sit close together.
+  static constexpr int kBlockBits = 6;
+  std::vector<std::unique_ptr<Agent[]>> blocks_;
+  size_t agentSlots_ = 0;
   std::vector<AgentId> free_;
   std::vector<AgentId> active_;
   bool activeDirty_ = false;
@@ -136,10 +139,16 @@ class NavCrowd {
   Vec3 snapIn_;
   std::optional<NavPoint> snapOut_;
 
-  // Neighbour grid, rebuilt every update.
+  // Neighbour grid, rebuilt every update; items are packed per cell so a search reads memory in
+  // order instead of visiting other agents.
+  struct GridItem {
+    float x, y, z, radius;
+    AgentId id;
+  };
   float cellSize_ = 1;
   std::vector<uint32_t> cellStart_;
-  std::vector<AgentId> cellItems_;
+  std::vector<uint32_t> cellFill_;
+  std::vector<GridItem> cellItems_;
   std::vector<uint32_t> scratchPath_;
 };
 

@@ -51,6 +51,29 @@ TEST_F(NavCrowdTest, agents_sent_to_one_point_gather_around_it_without_overlappi
   }
 }
 
+TEST_F(NavCrowdTest, a_big_crowd_packs_instead_of_squeezing_together) {
+  auto ids = ring(150, 16);
+  for (auto id : ids) crowd.setDestination(id, {0, 0, -8});
+  run(900);
+  int squeezed = 0;
+  for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t j = i + 1; j < ids.size(); ++j)
+      squeezed += flat(crowd.position(ids[i]), crowd.position(ids[j])) < 0.8f;
+  EXPECT_EQ(squeezed, 0);
+}
+
+TEST_F(NavCrowdTest, two_agents_meeting_head_on_pass_each_other) {
+  auto a = crowd.add({});
+  auto b = crowd.add({});
+  ASSERT_TRUE(crowd.place(a, {-8, 0, -12}));
+  ASSERT_TRUE(crowd.place(b, {8, 0, -12}));
+  crowd.setDestination(a, {8, 0, -12});
+  crowd.setDestination(b, {-8, 0, -12});
+  run(600);
+  EXPECT_LT(flat(crowd.position(a), {8, 0, -12}), 0.05f);
+  EXPECT_LT(flat(crowd.position(b), {-8, 0, -12}), 0.05f);
+}
+
 TEST_F(NavCrowdTest, without_avoidance_they_pile_onto_the_point) {
   crowd.settings().avoidance = false;
   auto ids = ring(6, 10);
@@ -100,7 +123,8 @@ TEST_F(NavCrowdTest, plans_for_a_far_jump_are_spread_over_frames) {
   EXPECT_EQ(crowd.planCount() - before, 20u);
   for (auto id : ids) EXPECT_LT(flat(crowd.destination(id), {0, 0, 12}), 0.05f);
   run(900);
-  for (auto id : ids) EXPECT_LT(flat(crowd.position(id), {0, 0, 12}), 3.0f);
+  // Twenty agents a metre wide pack into a disc some 5 m across.
+  for (auto id : ids) EXPECT_LT(flat(crowd.position(id), {0, 0, 12}), 3.5f);
 }
 
 TEST_F(NavCrowdTest, a_new_mesh_places_every_agent_again_and_keeps_its_destination) {
