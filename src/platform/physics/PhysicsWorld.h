@@ -15,6 +15,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Quat.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/PhysicsTypes.h"
 
 class btCollisionObject;
@@ -54,6 +55,11 @@ class PhysicsWorld : public Subsystem {
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                     uint32_t layerMask = kAllLayers,
                                     QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // A camera's ray through a screen point casts the same way.
+  std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Ignore) const {
+    return raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+  }
   // Colliders touching the sphere, each once, in no particular order. Appends to `out`.
   void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;

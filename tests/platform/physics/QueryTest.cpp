@@ -82,6 +82,12 @@ TEST_F(RaycastTest, static_shorthands_reach_the_same_world) {
   EXPECT_EQ(Physics::overlapSphere(world, {3, 0, 0}, 0.1f).size(), 1u);
 }
 
+TEST_F(RaycastTest, a_ray_value_casts_like_origin_and_direction) {
+  auto hit = physics().raycast(Ray{{0, 0, 0}, {1, 0, 0}}, 10, ~(1u << 8));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &farBox);
+}
+
 TEST_F(RaycastTest, deactivated_objects_are_not_hit) {
   nearBox.setActive(false);
   auto hit = physics().raycast({0, 0, 0}, {1, 0, 0});
