@@ -21,6 +21,7 @@
 #include "platform/render/Window.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/services/Ads.h"
+#include "platform/services/DataFolder.h"
 #include "platform/services/AdsPlaceholder.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -126,12 +127,6 @@ void loadScene(World& world, const std::string& scene) {
   }
 }
 
-std::string persistentDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "hantu").string();
-  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/hantu").string();
-  return {};
-}
-
 std::string safeFileName(const std::string& scene) {
   std::string s = fs::path(scene).stem().string();
   for (char& c : s)
@@ -149,7 +144,7 @@ int shoot(const Options& options) {
   if (!Window::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::unique_ptr<Session> session;
   try {
-    session = std::make_unique<Session>(Session::Options{options.assets, "", true});
+    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = "", .echoLogToStderr = true});
   } catch (const BootError& e) {
     std::fprintf(stderr, "hantu screenshot: %s\n", e.what());
     return 1;
@@ -225,8 +220,11 @@ int runPlay(int argc, char** argv) {
 
   std::unique_ptr<Session> session;
   try {
-    std::string data = options.dataDir.empty() ? persistentDataDir() : options.dataDir;
-    session = std::make_unique<Session>(Session::Options{options.assets, data, true});
+    // The player's own progress: the per-user data folder unless one is named.
+    std::string data = userDataFolder(options.dataDir);
+    // An empty name would mean a throw-away store: never play where progress cannot be kept.
+    if (data.empty()) throw BootError("no folder for the saved progress could be made (see the warning above)");
+    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = data, .echoLogToStderr = true});
   } catch (const BootError& e) {
     std::fprintf(stderr, "hantu play: %s\n", e.what());
     return 1;
