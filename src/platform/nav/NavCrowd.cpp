@@ -234,11 +234,13 @@ NavDestination NavCrowd::setDestination(AgentId id, Vec3 destination) {
     if (!plan(a)) a.hasPath = false;
     return NavDestination::Accepted;
   }
-  // Near the last plan (or out of plans this frame): bend the corridor's end to it.
+  // Near the last plan (or out of plans this frame): bend the corridor's end to it. A bend
+  // that falls short (round a corner) needs a plan; one toward an unreachable destination
+  // always falls short, and slides along the reachable edge instead, which is what a plan
+  // would give until the destination has moved far.
   bendTarget(a);
-  if (distance(q, a.planned) > threshold || a.partial ||
-      flatDistance(fromRaw(a.corridor.getTarget()), q) > kReach)
-    queueReplan(id);
+  const bool movedFar = distance(q, a.planned) > threshold;
+  if (movedFar || (!a.partial && flatDistance(fromRaw(a.corridor.getTarget()), q) > kReach)) queueReplan(id);
   return NavDestination::Accepted;
 }
 
@@ -364,7 +366,7 @@ void NavCrowd::findNeighbours(AgentId id) {
   const uint32_t mask = static_cast<uint32_t>(cellStart_.size() - 2);
   const int cx = static_cast<int>(std::floor(a.pos.x / cellSize_));
   const int cz = static_cast<int>(std::floor(a.pos.z / cellSize_));
-  const float climb = mesh_->settings().agentHeight;
+  const float reach = a.params.height;
   float dist2[kMaxNeighbours];
   uint32_t seen[9];
   int seenCount = 0;
@@ -379,7 +381,7 @@ void NavCrowd::findNeighbours(AgentId id) {
         const float range = (a.params.radius + o.radius) * 1.5f;
         const float ox = a.pos.x - o.x, oz = a.pos.z - o.z;
         const float d2 = ox * ox + oz * oz;
-        if (d2 >= range * range || std::abs(o.y - a.pos.y) > climb) continue;
+        if (d2 >= range * range || std::abs(o.y - a.pos.y) > reach) continue;
         // Keep the nearest few, sorted.
         int k = a.neighbourCount;
         if (k == maxN) {

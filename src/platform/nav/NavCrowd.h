@@ -24,6 +24,7 @@ namespace hantu {
 
 struct NavAgentParams {
   float radius = 0.5f;
+  float height = 2.0f;  // others further above or below are not neighbours
   float speed = 3.5f;
   float acceleration = 8.0f;  // zero or less: velocity changes at once and there is no braking
   float stoppingDistance = 0;

@@ -18,6 +18,7 @@ namespace {
 NavAgentParams paramsOf(const NavAgent& a) {
   NavAgentParams p;
   p.radius = std::isfinite(a.radius) ? std::max(0.0f, a.radius) : 0.0f;
+  p.height = std::isfinite(a.height) ? std::max(0.0f, a.height) : 0.0f;
   p.speed = std::isfinite(a.speed) ? a.speed : 0.0f;
   p.acceleration = std::isfinite(a.acceleration) ? a.acceleration : 0.0f;
   p.stoppingDistance = std::isfinite(a.stoppingDistance) ? a.stoppingDistance : 0.0f;

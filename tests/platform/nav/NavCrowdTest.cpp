@@ -127,6 +127,29 @@ TEST_F(NavCrowdTest, plans_for_a_far_jump_are_spread_over_frames) {
   for (auto id : ids) EXPECT_LT(flat(crowd.position(id), {0, 0, 12}), 3.5f);
 }
 
+TEST(NavCrowdIsland, chasing_a_target_out_of_reach_waits_at_the_edge_without_planning_every_frame) {
+  NavInput in;
+  in.addBox({0, -0.5f, 0}, {10, 0.5f, 10}, {}, NavArea::Walkable);
+  in.addBox({20, -0.5f, 0}, {4, 0.5f, 4}, {}, NavArea::Walkable);  // across a gap
+  NavCrowd crowd(NavMesh::bake(in, NavBakeSettings{}).mesh);
+  std::vector<NavCrowd::AgentId> ids;
+  for (int i = 0; i < 10; ++i) {
+    ids.push_back(crowd.add({}));
+    ASSERT_TRUE(crowd.place(ids.back(), {-8, 0, -8 + 1.6f * i}));
+  }
+  const uint64_t before = crowd.planCount();
+  for (int f = 0; f < 400; ++f) {
+    const Vec3 target{20, 0, 2 * std::sin(f * kDt)};  // wanders about on the island
+    for (auto id : ids) crowd.setDestination(id, target);
+    crowd.update(kDt);
+  }
+  EXPECT_LT(crowd.planCount() - before, 100u);
+  for (auto id : ids) {
+    EXPECT_TRUE(crowd.partial(id));
+    EXPECT_GT(crowd.position(id).x, 5.0f);  // packed at the near side of the gap
+  }
+}
+
 TEST_F(NavCrowdTest, a_new_mesh_places_every_agent_again_and_keeps_its_destination) {
   auto ids = ring(4, 5);
   for (auto id : ids) crowd.setDestination(id, {10, 0, -10});

@@ -6,6 +6,7 @@
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -51,6 +52,18 @@ TEST_F(ColliderMapTest, static_colliders_under_a_surface_are_baked_and_others_ar
   EXPECT_TRUE(mesh->nearestPoint({-6, 0, 0}, probe));   // triggers are not solid
   EXPECT_TRUE(mesh->nearestPoint({0, 0, 6}, probe));    // outside any surface
   EXPECT_FALSE(mesh->raycast({-8, 0, 0}, {8, 0, 0})->hit == false);
+}
+
+TEST_F(ColliderMapTest, a_scaled_plane_mesh_collider_is_walkable_ground) {
+  SceneObject& ground = world.createObject("Ground");
+  ground.transform().setLocalScale({3, 1, 3});  // the 10 x 10 primitive becomes 30 x 30
+  ground.addComponent<MeshCollider>().primitive = "plane";
+  ground.getComponent<MeshCollider>()->refresh();
+  ground.addComponent<NavSurface>();
+  const NavMesh* mesh = nav.mesh();
+  ASSERT_TRUE(mesh) << nav.bakeError();
+  EXPECT_EQ(mesh->findPath({-13, 0, -13}, {13, 0, 13}).status, NavPathStatus::Complete);
+  EXPECT_FALSE(mesh->nearestPoint({16, 0, 0}, {0.5f, 1, 0.5f}));
 }
 
 TEST_F(ColliderMapTest, surface_for_its_own_object_only_leaves_the_children_out) {

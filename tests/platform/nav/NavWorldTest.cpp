@@ -1,4 +1,5 @@
 #include "NavFixture.h"
+#include "platform/core/Registry.h"
 
 using namespace hantu;
 using namespace hantu::testing;
@@ -79,6 +80,46 @@ TEST_F(NavTest, failed_bake_is_reported_once_and_leaves_agents_off_the_mesh) {
   nav.bakeSettings().cellSize = 0.3f;
   nav.geometryChanged();
   EXPECT_TRUE(a.isOnNavMesh());
+}
+
+// Scene data names the agent's fields; a misspelt registration would fail every scene load.
+TEST(NavRegistry, agent_fields_carry_the_names_scene_data_uses) {
+  const TypeInfo* type = Registry::instance().find("NavAgent");
+  ASSERT_TRUE(type);
+  for (const char* name : {"speed", "angularSpeed", "acceleration", "stoppingDistance", "baseOffset", "radius",
+                           "height", "autoBraking", "updateRotation"})
+    EXPECT_TRUE(type->findField(name)) << name;
+  for (const char* name : {"NavGeometry", "NavSurface"}) EXPECT_TRUE(Registry::instance().find(name)) << name;
+}
+
+TEST_F(NavTest, a_cloned_agent_walks_on_its_own) {
+  NavAgent& a = agent({-7, 0, 6});
+  a.speed = 5;
+  a.baseOffset = 0.5f;
+  SceneObject& copy = world.clone(a.object(), Vec3{-7, 0, -6}, Quat{});
+  NavAgent* b = copy.getComponent<NavAgent>();
+  ASSERT_TRUE(b);
+  EXPECT_FLOAT_EQ(b->speed, 5);
+  ASSERT_TRUE(b->isOnNavMesh());
+  EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.01f);
+  ASSERT_TRUE(b->setDestination({7, 0, -6}));
+  EXPECT_GT(runUntilArrived(*b), 0);
+  EXPECT_LT(flat(copy.transform().position(), {7, 0, -6}), 0.05f);
+  EXPECT_LT(flat(a.transform().position(), {-7, 0, 6}), 0.05f);
+  EXPECT_FALSE(a.hasPath());
+}
+
+TEST_F(NavTest, time_scale_zero_freezes_agents) {
+  NavAgent& a = agent({-7, 0, 6});
+  ASSERT_TRUE(a.setDestination({7, 0, 6}));
+  frames(10);
+  world.time().timeScale = 0;
+  const Vec3 held = a.transform().position();
+  frames(30);
+  EXPECT_EQ(a.transform().position(), held);
+  world.time().timeScale = 1;
+  frames(10);
+  EXPECT_GT(a.transform().position().x, held.x + 0.1f);
 }
 
 TEST_F(NavTest, destroyed_agent_leaves_the_crowd) {
