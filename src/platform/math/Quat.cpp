@@ -81,8 +81,11 @@ Quat Quat::fromToRotation(Vec3 from, Vec3 to) {
 }
 
 float Quat::angle(Quat a, Quat b) {
-  float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // Half the angle of the rotation from a to b, by atan2: acos of a float dot close to 1 read
+  // identical rotations as 0.05 degrees apart.
+  Quat d = a.normalized().inverse() * b.normalized();
+  double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+  return static_cast<float>(2.0 * std::atan2(v, std::fabs(double(d.w)))) * kRadToDeg;
 }
 
 Quat Quat::normalized() const {
@@ -92,13 +95,18 @@ Quat Quat::normalized() const {
 }
 
 Vec3 Quat::eulerAngles() const {
-  // Rotation matrix of y * x * z; see the derivation in docs/architecture.md.
+  // The matrix of Ry * Rx * Rz has row 1 = (cx sz, cx cz, -sx) and column 2 =
+  // (sy cx, -sx, cy cx), so x comes from -m12 against the length of (m02, m22), y from
+  // (m02, m22) and z from (m10, m11). atan2 keeps x accurate next to +-90 degrees, where asin is
+  // not; only when cos x is about the size of the rounding error is z taken as 0 and y read from
+  // row 0 and 2 instead (the gimbal lock).
   glm::mat3 m = glm::mat3_cast(glm::normalize(toGlm(*this)));
   auto at = [&](int row, int col) { return m[col][row]; };
-  float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  float sx = -at(1, 2);
+  float cx = std::hypot(at(0, 2), at(2, 2));
+  float ex = std::atan2(sx, cx);
   float ey, ez;
-  if (std::fabs(sx) < 0.9999f) {
+  if (cx > 2e-4f) {
     ey = std::atan2(at(0, 2), at(2, 2));
     ez = std::atan2(at(1, 0), at(1, 1));
   } else {

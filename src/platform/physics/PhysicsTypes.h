@@ -45,7 +45,7 @@ struct Collision {
   // The receiver's velocity minus the other's, both as they were before the step.
   Vec3 relativeVelocity;
 
-  SceneObject& gameObject() const { return *object; }
+  SceneObject& otherObject() const { return *object; }
   Transform& transform() const;
 };
 

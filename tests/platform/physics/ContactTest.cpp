@@ -184,7 +184,7 @@ TEST_F(PhysicsTest, landing_contact_normal_points_up_and_wall_contact_sideways) 
   steps(40);
   ASSERT_EQ(playerLog.count("collision enter"), 1);
   const Collision& landing = playerLog.collisions.at(0);
-  EXPECT_EQ(&landing.gameObject(), &floor);
+  EXPECT_EQ(&landing.otherObject(), &floor);
   EXPECT_EQ(landing.rigidbody, nullptr);
   ASSERT_FALSE(landing.contacts.empty());
   EXPECT_GT(dot(landing.contacts[0].normal, Vec3::up()), 0.5f);
@@ -201,7 +201,7 @@ TEST_F(PhysicsTest, landing_contact_normal_points_up_and_wall_contact_sideways) 
   }
   ASSERT_EQ(playerLog.collisions.size(), 2u);
   const Collision& hit = playerLog.collisions[1];
-  EXPECT_EQ(&hit.gameObject(), &wall);
+  EXPECT_EQ(&hit.otherObject(), &wall);
   Vec3 n = hit.contacts.at(0).normal;
   EXPECT_LT(dot(n, Vec3::up()), 0.5f);
   EXPECT_LT(n.x, -0.9f) << "the wall pushes the player back toward -x";
