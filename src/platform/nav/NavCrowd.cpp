@@ -510,11 +510,11 @@ void NavCrowd::update(float dt) {
     if (a.onMesh) steer(a, dt);
   }
 
-  // Overlapping agents push each other apart, half each.
-  if (settings_.avoidance) {
+  // Overlapping agents push each other apart, half each; not while time stands still.
+  for (AgentId id : active_) agent(id).push = {};
+  if (settings_.avoidance && dt > 0) {
     for (AgentId id : active_) {
       Agent& a = agent(id);
-      a.push = {};
       if (!a.onMesh) continue;
       for (int i = 0; i < a.neighbourCount; ++i) {
         const Agent::Near& o = a.neighbours[i];

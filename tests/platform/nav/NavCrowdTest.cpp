@@ -74,6 +74,19 @@ TEST_F(NavCrowdTest, two_agents_meeting_head_on_pass_each_other) {
   EXPECT_LT(flat(crowd.position(b), {-8, 0, -12}), 0.05f);
 }
 
+TEST_F(NavCrowdTest, nothing_moves_while_time_stands_still_not_even_overlapping_agents) {
+  auto a = crowd.add({});
+  auto b = crowd.add({});
+  ASSERT_TRUE(crowd.place(a, {0, 0, 0}));
+  ASSERT_TRUE(crowd.place(b, {0.3f, 0, 0}));
+  crowd.setDestination(a, {10, 0, 0});
+  for (int i = 0; i < 10; ++i) crowd.update(0);
+  EXPECT_EQ(crowd.position(a), (Vec3{0, crowd.position(a).y, 0}));
+  EXPECT_FLOAT_EQ(crowd.position(b).x, 0.3f);
+  crowd.update(kDt);
+  EXPECT_GT(flat(crowd.position(a), crowd.position(b)), 0.3f);
+}
+
 TEST_F(NavCrowdTest, without_avoidance_they_pile_onto_the_point) {
   crowd.settings().avoidance = false;
   auto ids = ring(6, 10);
