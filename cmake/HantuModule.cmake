@@ -53,6 +53,14 @@ function(hantu_link_modules target)
   target_link_libraries(${target} PRIVATE ${all})
 endfunction()
 
+# What every test program compiles with.
+function(hantu_test_settings target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE
+    HANTU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    HANTU_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
 # hantu_test(NAME <name> SOURCES_DIR <dir> MODULES <hantu libs...> [LIBS <other libs...>])
 # One GoogleTest executable per test folder.
 function(hantu_test)
@@ -63,12 +71,9 @@ function(hantu_test)
   endif()
   add_executable(test_${T_NAME} ${sources})
   hantu_warnings(test_${T_NAME})
-  target_include_directories(test_${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   hantu_link_modules(test_${T_NAME} ${T_MODULES})
   target_link_libraries(test_${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
-  target_compile_definitions(test_${T_NAME} PRIVATE
-    HANTU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    HANTU_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  hantu_test_settings(test_${T_NAME})
   gtest_discover_tests(test_${T_NAME}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
