@@ -18,19 +18,19 @@ void Registry::add(std::unique_ptr<TypeInfo> info) {
     Log::warning("type '" + info->name + "' is registered twice; the first registration stays");
     return;
   }
+  byName_[info->name] = info.get();
+  byType_[info->type] = info.get();
   types_.push_back(std::move(info));
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {
-  for (auto& t : types_)
-    if (t->name == name) return t.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::find(std::type_index type) const {
-  for (auto& t : types_)
-    if (t->type == type) return t.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 void Registry::resetStatics() {

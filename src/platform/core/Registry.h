@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Arg.h"
@@ -90,6 +91,8 @@ class Registry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, const TypeInfo*> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 // Hooks a class overrides, found at compile time: &T::update names Component::update unless
