@@ -119,7 +119,7 @@ std::shared_ptr<Asset> loadClipFile(const std::string& path) {
   if (!file) throw AssetError(path + ": cannot open the clip file");
   std::stringstream text;
   text << file.rdbuf();
-  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
   if (json.is_discarded()) throw AssetError(path + ": not valid JSON");
   animjson::Reader in(json, path);
   in.onlyKeys({"name", "length", "loop", "motion", "events"});

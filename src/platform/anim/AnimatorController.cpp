@@ -146,7 +146,7 @@ AnimatorLayer readLayer(const Reader& r, const AnimatorController& c, const std:
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& text, const std::string& file) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
   if (json.is_discarded()) throw AssetError(file + ": not valid JSON");
   Reader in(json, file);
   in.onlyKeys({"parameters", "crossFadeSeconds", "defaultState", "states", "transitions", "layers"});
