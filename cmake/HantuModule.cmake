@@ -64,7 +64,7 @@ endfunction()
 # hantu_test(NAME <name> SOURCES_DIR <dir> MODULES <hantu libs...> [LIBS <other libs...>])
 # One GoogleTest executable per test folder.
 function(hantu_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR" "MODULES;LIBS;ENV" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -77,5 +77,5 @@ function(hantu_test)
   gtest_discover_tests(test_${T_NAME}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;${T_ENV}")
 endfunction()
