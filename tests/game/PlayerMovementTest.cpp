@@ -160,6 +160,17 @@ TEST_F(Jump, OnlyFromTaggedGroundWithAnUpwardNormal) {
   EXPECT_FALSE(player().AnimasiCustom);
 }
 
+TEST_F(Jump, LeavingTheGroundDoesNotCountAsStandingOnIt) {
+  load();
+  seconds(1.0f);
+  ASSERT_TRUE(player().BisaLoncat);
+  player().Btn_Loncat();
+  for (int i = 1; i <= 20; ++i) {
+    frames(1);
+    ASSERT_FALSE(player().BisaLoncat) << "frame " << i << " of the jump: a second jump in mid-air";
+  }
+}
+
 TEST_F(Jump, DeadPlayersDoNotJump) {
   load();
   seconds(1.0f);

@@ -717,7 +717,21 @@ ColliderSlot* PhysicsWorld::resolveCollider(const btCollisionObject* object, int
   return b->solids[size_t(childIndex)];
 }
 
+// Contact points are found before the bodies move in a step. A pair that the step sent apart
+// (a jump leaving the ground) must not count as touching afterwards, while one the solver
+// brought to rest must: so the gap is carried forward by the points' separating speed now.
+float gapAfterStep(const btPersistentManifold& m, const btManifoldPoint& cp, float step) {
+  auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    return b ? b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+  };
+  btVector3 relative = velocityAt(m.getBody0(), cp.getPositionWorldOnA()) - velocityAt(m.getBody1(), cp.getPositionWorldOnB());
+  float separating = float(relative.dot(cp.m_normalWorldOnB));
+  return float(cp.getDistance()) + std::max(0.0f, separating) * step;
+}
+
 void PhysicsWorld::collectContacts() {
+  const float step = float(bullet_->getSolverInfo().m_timeStep);  // the step just taken
   events_.clear();
   points_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
@@ -732,7 +746,7 @@ void PhysicsWorld::collectContacts() {
     const bool trigger = c0->trigger || c1->trigger;
     const float limit = trigger ? 0.0f : kContactOffset;
     bool touching = false;
-    for (int j = 0; j < n && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= limit;
+    for (int j = 0; j < n && !touching; ++j) touching = gapAfterStep(*m, m->getContactPoint(j), step) <= limit;
     if (!touching || c0->object->isDestroyRequested() || c1->object->isDestroyRequested()) continue;
 
     // Pairs are keyed by serials, lower first; side A of an event is the lower serial.
@@ -764,7 +778,7 @@ void PhysicsWorld::collectContacts() {
       e.firstPoint = uint32_t(points_.size());
       for (int j = 0; j < n; ++j) {
         const btManifoldPoint& cp = m->getContactPoint(j);
-        if (cp.getDistance() > limit) continue;
+        if (gapAfterStep(*m, cp, step) > limit) continue;
         // Bullet's normal points from body 1 toward body 0.
         Vec3 normal = fromBt(cp.m_normalWorldOnB);
         ContactPoint out;
