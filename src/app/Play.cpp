@@ -238,7 +238,7 @@ int runPlay(int argc, char** argv) {
     return fallBack(error);
   }
   // A real sound device and the on-screen stand-in for videos, only when a person plays.
-  if (!AudioDevice::instance().open()) Log::warning("no sound device could be opened; playing silently");
+  AudioDevice::instance().open();  // says why in one line when it cannot, and plays silently
   Ads::instance().setService(std::make_unique<PlaceholderAds>());
   {
     World world;
