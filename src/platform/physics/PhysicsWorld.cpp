@@ -2,7 +2,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -77,10 +76,6 @@ struct SphereTriangleTest : btTriangleCallback {
 };
 
 }  // namespace
-
-struct QueryScratch {
-  btNodeStack stack;
-};
 
 Transform& Collision::transform() const { return rigidbody ? rigidbody->transform() : object->transform(); }
 
@@ -167,7 +162,6 @@ PhysicsWorld::PhysicsWorld() {
   filter_->world = this;
   bullet_->getPairCache()->setOverlapFilterCallback(filter_.get());
   emptyShape_ = std::make_unique<btEmptyShape>();
-  scratch_ = std::make_unique<QueryScratch>();
   gCompoundChildShapePairCallback = &ChildPairFilter::allow;
   gCompoundCompoundChildShapePairCallback = &ChildPairFilter::allow;
   events_.reserve(256);
@@ -240,6 +234,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   applyShapeLayer(*s);
   s->index = colliders_.size();
   colliders_.push_back(s);
+  indexEntries_.push_back(SpatialIndex::kNone);
   c.slot_ = s;
   if (rb) {
     attachToBody(*s, *rb->slot_);
@@ -259,6 +254,7 @@ void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
     s.own->setWorldTransform(btTransform(toBt(q), toBt(p)));
   }
   s.stamp = t.changeStamp();
+  indexPlace(s);
 }
 
 void PhysicsWorld::makeStatic(ColliderSlot& s) {
@@ -298,12 +294,14 @@ void PhysicsWorld::attachToBody(ColliderSlot& s, BodySlot& body) {
     s.own->setWorldTransform(body.body->getWorldTransform() * s.local);
     bullet_->addCollisionObject(s.own.get());
     body.triggers.push_back(&s);
+    indexPlace(s);
   } else {
-    body.solids.push_back(&s);
+    body.solids.push_back(&s);  // indexed by rebuildBody, which decides the shape's frame
   }
 }
 
 void PhysicsWorld::detach(ColliderSlot& s) {
+  indexRemove(s);
   if (s.own) {
     bullet_->removeCollisionObject(s.own.get());
     s.own.reset();
@@ -325,10 +323,13 @@ void PhysicsWorld::detach(ColliderSlot& s) {
 
 void PhysicsWorld::destroyColliderSlot(ColliderSlot* s) {
   ++removals_;
+  indexRemove(*s);
   ColliderSlot* last = colliders_.back();
   colliders_[s->index] = last;
+  indexEntries_[s->index] = indexEntries_[last->index];
   last->index = s->index;
   colliders_.pop_back();
+  indexEntries_.pop_back();
   s->component->slot_ = nullptr;
   delete s;
 }
@@ -403,6 +404,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
   body->setAngularFactor(angular);
   body->updateInertiaTensor();
   if (wasIn) addBodyToWorld(b);
+  for (ColliderSlot* s : b.solids) indexPlace(*s);
 }
 
 namespace {
@@ -482,6 +484,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   std::vector<ColliderSlot*> owned = b->solids;
   owned.insert(owned.end(), b->triggers.begin(), b->triggers.end());
   for (ColliderSlot* s : owned) {
+    indexRemove(*s);
     if (s->own) {
       bullet_->removeCollisionObject(s->own.get());
       s->own.reset();
@@ -603,6 +606,7 @@ void PhysicsWorld::teleportBody(BodySlot& b) {
   // the move and it pushes what it meets.
   if (!b.kinematic) b.body->setInterpolationWorldTransform(x);
   b.body->activate(true);
+  for (ColliderSlot* s : b.solids) indexPlace(*s);
 }
 
 void PhysicsWorld::beforeSimulation(float dt) {
@@ -635,6 +639,7 @@ void PhysicsWorld::beforeSimulation(float dt) {
       for (ColliderSlot* s : b.triggers) {
         s->own->setWorldTransform(x * s->local);
         s->own->setActivationState(state);
+        indexPlace(*s);
       }
     }
   }
@@ -663,7 +668,11 @@ void PhysicsWorld::beforeSimulation(float dt) {
 
 void PhysicsWorld::afterSimulation() {
   for (BodySlot* b : bodies_) {
-    if (b->kinematic || !(b->activeBefore || b->body->isActive())) continue;
+    // Bullet moves only bodies that were awake during the step.
+    const bool moved = b->activeBefore || b->body->isActive();
+    if (moved)
+      for (ColliderSlot* s : b->solids) indexPlace(*s);
+    if (b->kinematic || !moved) continue;
     const btTransform& x = b->body->getWorldTransform();
     Transform& t = b->object->transform();
     t.setPositionAndRotation(fromBt(x.getOrigin()), fromBt(x.getRotation()));
@@ -684,6 +693,7 @@ void PhysicsWorld::syncTransforms() {
     for (ColliderSlot* s : b->triggers) {
       s->own->setWorldTransform(b->body->getWorldTransform() * s->local);
       bullet_->updateSingleAabb(s->own.get());
+      indexPlace(*s);
     }
   }
   for (ColliderSlot* s : colliders_) {
@@ -974,90 +984,153 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   return hit;
 }
 
-bool PhysicsWorld::sphereTouches(const ColliderSlot& s, Vec3 center, float radius) const {
+// Mesh shapes are too big for IndexedShape; Bullet walks the triangles near the sphere.
+bool PhysicsWorld::meshTouches(const ColliderSlot& s, Vec3 center, float radius) const {
   btVector3 p = toShapeFrame(s, toBt(center));
   btScalar r = radius;
-  switch (ShapeKind(s.kind)) {
-    case ShapeKind::Sphere: {
-      btScalar sum = static_cast<const btSphereShape*>(s.shape.get())->getRadius() + r;
-      return p.length2() <= sum * sum;
-    }
-    case ShapeKind::Box: {
-      btVector3 he = static_cast<const btBoxShape*>(s.shape.get())->getHalfExtentsWithMargin();
-      btVector3 q(btClamped(p.x(), -he.x(), he.x()), btClamped(p.y(), -he.y(), he.y()), btClamped(p.z(), -he.z(), he.z()));
-      return (p - q).length2() <= r * r;
-    }
-    case ShapeKind::Capsule: {
-      auto* cap = static_cast<const btCapsuleShape*>(s.shape.get());
-      int axis = cap->getUpAxis();
-      btScalar hh = cap->getHalfHeight();
-      btVector3 q(0, 0, 0);
-      q[axis] = btClamped(p[axis], -hh, hh);
-      btScalar sum = cap->getRadius() + r;
-      return (p - q).length2() <= sum * sum;
-    }
-    case ShapeKind::Mesh: {
-      auto* mesh = static_cast<const btBvhTriangleMeshShape*>(s.shape.get());
-      SphereTriangleTest test;
-      test.center = p;
-      test.radius2 = r * r;
-      btVector3 extent(r, r, r);
-      mesh->processAllTriangles(&test, p - extent, p + extent);
-      return test.hit;
-    }
-  }
-  return false;
+  auto* mesh = static_cast<const btBvhTriangleMeshShape*>(s.shape.get());
+  SphereTriangleTest test;
+  test.center = p;
+  test.radius2 = r * r;
+  btVector3 extent(r, r, r);
+  mesh->processAllTriangles(&test, p - extent, p + extent);
+  return test.hit;
 }
 
-struct OverlapCallback : btBroadphaseAabbCallback {
-  const PhysicsWorld* world;
-  Vec3 center;
-  float radius;
-  uint32_t mask;
-  QueryTriggers triggers;
-  std::vector<Collider*>* out;
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    // The shape test first: it needs only the slot, while the filter reads the object.
-    if (ColliderSlot* s = colliderOf(o)) {
-      if (!(s->trigger && triggers == QueryTriggers::Ignore) && world->sphereTouches(*s, center, radius) &&
-          acceptSlot(s, mask, triggers))
-        out->push_back(s->component);
-    } else if (BodySlot* b = bodyOf(o)) {
-      for (ColliderSlot* s : b->solids)
-        if (world->sphereTouches(*s, center, radius) && acceptSlot(s, mask, triggers)) out->push_back(s->component);
+// The collider index ------------------------------------------------------------------------------
+
+namespace {
+// The frame a collider's shape is placed in (as toShapeFrame undoes it).
+btTransform shapeFrame(const ColliderSlot& s) {
+  if (s.own) return s.own->getWorldTransform();
+  const btTransform& x = s.body->body->getWorldTransform();
+  return s.body->compound ? x * s.local : x;
+}
+}  // namespace
+
+void PhysicsWorld::indexPlace(ColliderSlot& s) {
+  const btTransform frame = shapeFrame(s);
+  IndexedShape shape;
+  shape.kind = uint8_t(s.kind);
+  shape.trigger = s.trigger;
+  shape.object = s.object;
+  shape.collider = s.component;
+  shape.origin = fromBt(frame.getOrigin());
+  switch (ShapeKind(s.kind)) {
+    case ShapeKind::Sphere: shape.size[0] = float(static_cast<const btSphereShape*>(s.shape.get())->getRadius()); break;
+    case ShapeKind::Capsule: {
+      auto* cap = static_cast<const btCapsuleShape*>(s.shape.get());
+      shape.size[0] = float(cap->getRadius());
+      shape.size[1] = float(cap->getHalfHeight());
+      const Vec3 axis = fromBt(frame.getBasis().getColumn(cap->getUpAxis()));
+      shape.turn[0] = axis.x;
+      shape.turn[1] = axis.y;
+      shape.turn[2] = axis.z;
+      break;
     }
-    return true;
+    case ShapeKind::Box: {
+      const btVector3 he = static_cast<const btBoxShape*>(s.shape.get())->getHalfExtentsWithMargin();
+      for (int i = 0; i < 3; ++i) shape.size[i] = float(he[i]);
+      const btQuaternion q = frame.getRotation();
+      shape.turn[0] = float(q.x());
+      shape.turn[1] = float(q.y());
+      shape.turn[2] = float(q.z());
+      shape.turn[3] = float(q.w());
+      break;
+    }
+    case ShapeKind::Mesh: break;
   }
-};
+  // Bullet's own box around the shape, margins included, a little wider still so that rounding
+  // in the shape tests never finds a touch the box rules out.
+  btVector3 lo, hi;
+  s.shape->getAabb(frame, lo, hi);
+  const Vec3 centre = fromBt((lo + hi) * 0.5f);
+  Vec3 half = fromBt((hi - lo) * 0.5f);
+  const float far = std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(centre.z), half.x, half.y, half.z});
+  const float slack = 1e-5f * far + 1e-4f;
+  half = {half.x + slack, half.y + slack, half.z + slack};
+  SpatialIndex::Id& entry = indexEntries_[s.index];
+  if (entry == SpatialIndex::kNone)
+    entry = index_.insert(&s, centre, half);
+  else
+    index_.move(entry, centre, half);
+  if (indexedShapes_.size() < index_.idLimit()) indexedShapes_.resize(index_.idLimit());
+  indexedShapes_[entry] = shape;
+}
 
-struct SphereLeaves : btDbvt::ICollide {
-  OverlapCallback* callback = nullptr;
-  void Process(const btDbvtNode* leaf) { callback->process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
-};
+void PhysicsWorld::indexRemove(ColliderSlot& s) {
+  SpatialIndex::Id& entry = indexEntries_[s.index];
+  if (entry == SpatialIndex::kNone) return;
+  index_.remove(entry);
+  entry = SpatialIndex::kNone;
+}
 
-void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+namespace {
+float clampTo(float v, float limit) { return v < -limit ? -limit : (v > limit ? limit : v); }
+
+// The sphere test in world space for the shapes IndexedShape describes in full; meshes are
+// left to Bullet.
+template <class Shape>
+bool primitiveTouches(const Shape& s, Vec3 center, float radius) {
+  const Vec3 v = center - s.origin;
+  switch (ShapeKind(s.kind)) {
+    case ShapeKind::Sphere: {
+      const float sum = s.size[0] + radius;
+      return v.lengthSquared() <= sum * sum;
+    }
+    case ShapeKind::Capsule: {
+      const Vec3 axis{s.turn[0], s.turn[1], s.turn[2]};
+      const Vec3 w = v - axis * clampTo(dot(v, axis), s.size[1]);
+      const float sum = s.size[0] + radius;
+      return w.lengthSquared() <= sum * sum;
+    }
+    case ShapeKind::Box: {
+      // Into the box's frame: the inverse rotation, u = -q.xyz.
+      const Vec3 u{-s.turn[0], -s.turn[1], -s.turn[2]};
+      const Vec3 t = cross(u, v) * 2.0f;
+      const Vec3 p = v + t * s.turn[3] + cross(u, t);
+      float outside = 0;
+      for (int i = 0; i < 3; ++i) {
+        const float d = p[i] - clampTo(p[i], s.size[i]);
+        outside += d * d;
+      }
+      return outside <= radius * radius;
+    }
+    case ShapeKind::Mesh: break;
+  }
+  return true;
+}
+}  // namespace
+
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, OverlapVisitor& visitor, uint32_t layerMask,
                                  QueryTriggers triggers) const {
   if (!center.isFinite() || !finite(radius)) {
     Log::warning("overlapSphere at " + text(center) + " refused: non-finite input");
     return;
   }
   if (radius < 0) return;
-  OverlapCallback cb;
-  cb.world = this;
-  cb.center = center;
-  cb.radius = radius;
-  cb.mask = layerMask;
-  cb.triggers = triggers;
-  cb.out = &out;
-  btVector3 c = toBt(center), e(radius, radius, radius);
-  // The broadphase's own aabbTest allocates a stack per call; sensors pulse often.
-  auto* dbvt = static_cast<btDbvtBroadphase*>(broadphase_.get());
-  SphereLeaves leaves;
-  leaves.callback = &cb;
-  const btDbvtVolume volume = btDbvtVolume::FromMM(c - e, c + e);
-  for (btDbvt& set : dbvt->m_sets)
-    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, scratch_->stack, leaves);
+  // Boxes from the index, then the shape from its cache line; only a hit reads the object. A
+  // mesh is tested last, after the visitor has had its say.
+  index_.query(center, radius, [&](SpatialIndex::Id id) {
+    const IndexedShape& shape = indexedShapes_[id];
+    if ((triggers == QueryTriggers::Ignore && shape.trigger) || !primitiveTouches(shape, center, radius)) return;
+    SceneObject& o = *shape.object;
+    if (!(layerMask & bit(o.layer())) || o.isDestroyRequested() || !visitor.wants(o)) return;
+    if (ShapeKind(shape.kind) == ShapeKind::Mesh &&
+        !meshTouches(*static_cast<const ColliderSlot*>(index_.item(id)), center, radius))
+      return;
+    visitor.found(*shape.collider, o);
+  });
+}
+
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                                 QueryTriggers triggers) const {
+  struct Collect final : OverlapVisitor {
+    std::vector<Collider*>* out;
+    void found(Collider& c, SceneObject&) override { out->push_back(&c); }
+  } collect;
+  collect.out = &out;
+  overlapSphere(center, radius, collect, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask,

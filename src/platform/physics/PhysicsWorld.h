@@ -17,6 +17,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/SpatialIndex.h"
 
 class btCollisionObject;
 class btBroadphaseProxy;
@@ -32,6 +33,7 @@ namespace hantu {
 class Collider;
 class Component;
 class Rigidbody;
+class SceneObject;
 struct BodySlot;
 struct ColliderSlot;
 
@@ -63,6 +65,20 @@ class PhysicsWorld : public Subsystem {
   // Colliders touching the sphere, each once, in no particular order. Appends to `out`.
   void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
+  // The same, handing each collider and its object to `visitor` as it is found, with nothing
+  // collected. The visitor must not enable, disable, add or remove colliders or bodies, nor
+  // call syncTransforms, while the query runs.
+  struct OverlapVisitor {
+    // Asked about the object of each collider that passed the layer mask and, unless it is a
+    // mesh, the shape test; a visitor that would drop the object anyway spares the mesh test.
+    virtual bool wants(const SceneObject&) { return true; }
+    virtual void found(Collider& collider, SceneObject& object) = 0;
+
+   protected:
+    ~OverlapVisitor() = default;
+  };
+  void overlapSphere(Vec3 center, float radius, OverlapVisitor& visitor, uint32_t layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Include) const;
   std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Include) const;
   std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = {},
@@ -116,8 +132,6 @@ class PhysicsWorld : public Subsystem {
   friend struct LayerFilter;
   friend struct ChildPairFilter;
   friend struct RayCallback;
-  friend struct OverlapCallback;
-  friend struct SphereLeaves;
 
   void applyShapeLayer(ColliderSlot& s);
   ColliderSlot* resolveCollider(const btCollisionObject* object, int childIndex) const;
@@ -140,7 +154,9 @@ class PhysicsWorld : public Subsystem {
   void deliverContacts();
   bool stillValid(const Ref<Collider>& c, uint32_t serial) const;
   void deliver(const Event& e, bool sideA);
-  bool sphereTouches(const ColliderSlot& s, Vec3 center, float radius) const;
+  bool meshTouches(const ColliderSlot& s, Vec3 center, float radius) const;
+  void indexPlace(ColliderSlot& s);
+  void indexRemove(ColliderSlot& s);
 
   Vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -150,7 +166,23 @@ class PhysicsWorld : public Subsystem {
   std::unique_ptr<btDiscreteDynamicsWorld> bullet_;
   std::unique_ptr<struct LayerFilter> filter_;
   std::unique_ptr<btCollisionShape> emptyShape_;
-  std::unique_ptr<struct QueryScratch> scratch_;  // reused by sphere queries
+  // Every collider's bounding box where Bullet has its shape now, for sphere queries. Kept up
+  // to date wherever a shape is placed or moved: registration, rebuilds, teleports, moved
+  // static geometry, triggers following their bodies, and the bodies the step moved.
+  SpatialIndex index_{4.0f};
+  std::vector<SpatialIndex::Id> indexEntries_;  // by ColliderSlot::index
+  // What the sphere test needs of an indexed shape, and what a hit leads to, in one cache line:
+  // a query reads neither Bullet nor the collider.
+  struct alignas(64) IndexedShape {
+    Vec3 origin;
+    uint8_t kind = 0;
+    bool trigger = false;
+    float size[3] = {};  // sphere: radius; capsule: radius, half height; box: half extents
+    float turn[4] = {};  // box: its rotation (x, y, z, w); capsule: its axis (x, y, z)
+    SceneObject* object = nullptr;
+    Collider* collider = nullptr;
+  };
+  std::vector<IndexedShape> indexedShapes_;  // by index id
 
   uint32_t collides_[kLayerCount];
   bool matrixDirty_ = false;

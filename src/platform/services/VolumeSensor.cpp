@@ -1,6 +1,7 @@
 #include "platform/services/VolumeSensor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <sstream>
 
@@ -46,27 +47,53 @@ void VolumeSensor::setRange(float range) {
 void VolumeSensor::pulse() {
   const bool hadAny = !detections_.empty();
   detections_.clear();
-  found_.clear();
-  touching_.clear();
-  const Vec3 center = transform().position();
+  // One scratch list for every sensor: a thousand sensors with lists of their own would sweep
+  // the cache clean each frame. Nothing between here and the sort can start another pulse.
+  static thread_local std::vector<Found> found;
+  found.clear();
+  const Transform& self = transform();
+  const Vec3 center = self.position();
   if (!std::isfinite(sensorRange) || sensorRange < 0) {
     if (!warnedRange_) Log::warning(describe() + ": field 'sensorRange' " + number(sensorRange) + " is not a usable range");
     warnedRange_ = true;
   } else if (PhysicsWorld* physics = world().subsystem<PhysicsWorld>()) {
-    physics->overlapSphere(center, sensorRange, touching_, static_cast<uint32_t>(detectionLayers), QueryTriggers::Include);
+    struct Gather final : PhysicsWorld::OverlapVisitor {
+      const Transform* self;
+      const std::vector<std::string>* tags;
+      std::vector<Found>* out;
+      Vec3 center;
+      bool wants(const SceneObject& o) override {
+        if (!tags->empty() && std::find(tags->begin(), tags->end(), o.tag()) == tags->end()) return false;
+        return !o.transform().isChildOf(*self);
+      }
+      void found(Collider&, SceneObject& o) override {
+        float d = (o.transform().position() - center).lengthSquared();
+        if (std::isnan(d)) d = INFINITY;  // such an object comes last
+        // A distance that is not negative orders as its bits do.
+        out->push_back({(uint64_t(std::bit_cast<uint32_t>(d)) << 32) | o.id().index, &o});
+      }
+    } gather;
+    gather.self = &self;
+    gather.tags = &detectTags;
+    gather.out = &found;
+    gather.center = center;
+    physics->overlapSphere(center, sensorRange, gather, static_cast<uint32_t>(detectionLayers), QueryTriggers::Include);
   }
-  const Transform& self = transform();
-  for (Collider* c : touching_) {
-    SceneObject& o = c->object();
-    if (o.transform().isChildOf(self)) continue;
-    if (!detectTags.empty() && std::find(detectTags.begin(), detectTags.end(), o.tag()) == detectTags.end()) continue;
-    if (std::any_of(found_.begin(), found_.end(), [&](const auto& f) { return f.second == &o; })) continue;
-    found_.emplace_back((o.transform().position() - center).lengthSquared(), &o);
+  // An object with several colliders has the same key each time, so its copies end up side
+  // by side.
+  if (found.size() <= 16) {
+    // The usual handful: insertion sort, with none of std::sort's set-up and block moves.
+    for (size_t i = 1; i < found.size(); ++i) {
+      const Found f = found[i];
+      size_t j = i;
+      for (; j > 0 && f.key < found[j - 1].key; --j) found[j] = found[j - 1];
+      found[j] = f;
+    }
+  } else {
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
   }
-  // Few entries: insertion sort, stable, without the buffer std::stable_sort allocates.
-  for (size_t i = 1; i < found_.size(); ++i)
-    for (size_t j = i; j > 0 && found_[j].first < found_[j - 1].first; --j) std::swap(found_[j], found_[j - 1]);
-  for (const auto& f : found_) detections_.emplace_back(f.second);
+  for (size_t i = 0; i < found.size(); ++i)
+    if (i == 0 || found[i].object != found[i - 1].object) detections_.emplace_back(found[i].object);
   const bool hasAny = !detections_.empty();
   if (hasAny && !hadAny) onSomeDetection.invoke();
   if (!hasAny && hadAny) onNoDetection.invoke();

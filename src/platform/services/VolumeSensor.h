@@ -2,12 +2,15 @@
 // Lists the objects inside a sphere around its object, nearest first. An object counts when one
 // of its colliders (trigger or not) touches the sphere, its layer is in `detectionLayers` and,
 // when `detectTags` is not empty, its tag is listed. The sensor's own object and everything
-// below it are never detected. Distance is measured to each object's position.
+// below it are never detected. Distance is measured to each object's position; objects at the
+// same distance come in a fixed order. Colliders are where the physics world has them (as
+// after the last step, or PhysicsWorld::syncTransforms); tags, layers and activity are read
+// at the pulse.
 //
 // Detections are refreshed by pulse(): every frame by default, every `pulseInterval` seconds
 // when `pulseEachFrame` is off, or only when called when both are off.
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -42,9 +45,11 @@ class VolumeSensor : public Component {
   void update() override;
 
  private:
+  struct Found {
+    uint64_t key;  // the distance squared, then the object's handle slot for equal distances
+    SceneObject* object;
+  };
   std::vector<Ref<SceneObject>> detections_;
-  std::vector<Collider*> touching_;                  // reused by every pulse
-  std::vector<std::pair<float, SceneObject*>> found_;  // reused by every pulse
   float sinceLastPulse_ = 0;
   bool warnedRange_ = false;
 };
