@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "platform/physics/SpatialIndex.h"
 
 using namespace hantu;
+using namespace hantu::testing;
 
 namespace {
 
@@ -177,6 +181,277 @@ TEST_P(SpatialIndexEdgeTest, finds_boxes_that_touch_the_sphere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, SpatialIndexEdgeTest, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sphere queries through the physics world's index, in a scene that keeps moving: bodies
+// bounce about, a compound body spins, a kinematic body and static geometry are moved by game
+// code (one through its parent), and colliders come and go. After every step each query must
+// find what the geometry says, worked out here from the objects' transforms.
+class MovingSceneQueryTest : public PhysicsTest {
+ protected:
+  std::mt19937 rng{11};
+  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+  Vec3 somewhere(float spread = 12) { return {uniform(-spread, spread), uniform(-1, 4), uniform(-spread, spread)}; }
+
+  // How far p lies outside the collider's shape (at most 0 inside), from the object alone.
+  static double distanceTo(const Collider& c, Vec3 p) {
+    const Transform& t = c.transform();
+    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return (p - t.transformPoint(s->center)).length() - s->radius;
+    if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
+      Vec3 local{};
+      local[k->direction] = 1;
+      const Vec3 axis = t.rotation() * local;
+      const Vec3 mid = t.transformPoint(k->center);
+      const float half = std::max(0.0f, k->height * 0.5f - k->radius);
+      const float along = std::clamp(dot(p - mid, axis), -half, half);
+      return (p - (mid + axis * along)).length() - k->radius;
+    }
+    auto* b = dynamic_cast<const BoxCollider*>(&c);
+    const Vec3 local = t.rotation().inverse() * (p - t.transformPoint(b->center));
+    double outside = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double d = std::max(0.0, std::fabs(double(local[i])) - double(b->size[i]) * 0.5);
+      outside += d * d;
+    }
+    return std::sqrt(outside);
+  }
+
+  std::vector<Collider*> colliders() {
+    std::vector<Collider*> out;
+    for (SceneObject* o : everything)
+      for (Collider* c : o->getComponents<Collider>()) out.push_back(c);
+    return out;
+  }
+
+  std::vector<SceneObject*> everything;
+  SceneObject& keep(SceneObject& o) {
+    everything.push_back(&o);
+    return o;
+  }
+};
+
+TEST_F(MovingSceneQueryTest, queries_find_what_the_geometry_says_after_every_step) {
+  world.time().fixedDeltaTime = kStep;
+  keep(ground(-1));
+  for (int i = 0; i < 12; ++i) {
+    SceneObject& o = keep(box("Crate", somewhere(), {uniform(0.3f, 3), uniform(0.3f, 2), uniform(0.3f, 3)}, i % 4 == 0));
+    o.transform().setRotation(Quat::euler(uniform(0, 90), uniform(0, 360), 0));
+  }
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& o = keep(world.createObject("Post"));
+    o.transform().setPosition(somewhere());
+    o.transform().setRotation(Quat::euler(uniform(0, 180), uniform(0, 180), 0));
+    auto& k = o.addComponent<CapsuleCollider>();
+    k.radius = uniform(0.1f, 0.6f);
+    k.height = uniform(0.5f, 4);
+    k.direction = i % 3;
+    k.refresh();
+  }
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 20; ++i) {
+    Rigidbody& rb = ball("Ball", somewhere(), uniform(0.2f, 0.8f));
+    keep(rb.object());
+    rb.setVelocity({uniform(-6, 6), uniform(-1, 1), uniform(-6, 6)});
+    balls.push_back(&rb);
+  }
+  // A spinning body of two child shapes, off its centre.
+  SceneObject& spinner = keep(world.createObject("Spinner"));
+  spinner.transform().setPosition({3, 1, -2});
+  SceneObject& arm = keep(world.createObject("Arm", &spinner.transform()));
+  arm.transform().setLocalPosition({1.5f, 0, 0});
+  arm.transform().setLocalRotation(Quat::euler(0, 0, 30));
+  arm.addComponent<BoxCollider>().setSize({2, 0.3f, 0.3f});
+  SceneObject& knob = keep(world.createObject("Knob", &spinner.transform()));
+  knob.transform().setLocalPosition({-1, 0.5f, 0});
+  knob.addComponent<SphereCollider>().radius = 0.4f;
+  knob.getComponent<SphereCollider>()->refresh();
+  auto& spin = spinner.addComponent<Rigidbody>();
+  spin.useGravity = false;
+  spin.setAngularVelocity({0.3f, 2, 0.5f});
+  // Moved by game code: a kinematic body, and a static crate through its parent.
+  SceneObject& lift = keep(world.createObject("Lift"));
+  lift.addComponent<SphereCollider>().radius = 0.7f;
+  lift.getComponent<SphereCollider>()->refresh();
+  lift.addComponent<Rigidbody>().isKinematic = true;
+  SceneObject& cart = keep(world.createObject("Cart"));
+  SceneObject& load = keep(world.createObject("Load", &cart.transform()));
+  load.transform().setLocalPosition({0, 1, 0});
+  load.addComponent<BoxCollider>().setSize({1, 1, 1});
+
+  int checked = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    lift.transform().setPosition({std::sin(frame * 0.1f) * 8, 1, std::cos(frame * 0.07f) * 8});
+    if (frame % 7 == 0) cart.transform().setPosition(somewhere());
+    if (frame % 11 == 0) balls[size_t(frame) % balls.size()]->transform().setPosition(somewhere());  // a teleport
+    if (frame % 13 == 5) {
+      // Colliders come and go.
+      SceneObject& extra = box("Extra", somewhere(), {1, 1, 1});
+      if (frame % 26 == 5)
+        world.destroy(extra);  // never listed, and gone for good at the end of the frame
+      else
+        keep(extra);
+    }
+    steps(1);
+    const std::vector<Collider*> all = colliders();
+    for (int q = 0; q < 20; ++q) {
+      const Vec3 c = somewhere(14);
+      const float r = uniform(0.1f, 6);
+      const std::vector<Collider*> found = physics().overlapSphere(c, r);
+      for (Collider* col : all) {
+        const double d = distanceTo(*col, c);
+        const bool listed = std::count(found.begin(), found.end(), col) == 1;
+        // Within a hair of the surface either answer is right.
+        if (d < r - 1e-3 && !listed) ADD_FAILURE() << col->object().name() << " missed at frame " << frame;
+        if (d > r + 1e-3 && listed) ADD_FAILURE() << col->object().name() << " listed at frame " << frame;
+        ++checked;
+      }
+      EXPECT_EQ(std::set<Collider*>(found.begin(), found.end()).size(), found.size());
+    }
+  }
+  EXPECT_GT(checked, 50000);
+  // The scene kept moving: the balls are not where they started, nor all asleep.
+  int awake = 0;
+  for (Rigidbody* rb : balls) awake += !rb->isSleeping();
+  EXPECT_GT(awake, 5);
+}
+
+// Every way a collider's shape gets placed or moved between steps, each checked on its own:
+// the query must find the shape where it now is and not where it was. `act` builds the scene
+// and does the thing; it returns the object whose collider is looked for.
+struct PlacementCase {
+  const char* name;
+  std::function<SceneObject&(World&, PhysicsWorld&)> act;
+  Vec3 now;
+  Vec3 before;  // far from `now`: nothing else is there
+};
+
+Rigidbody& floatingBall(World& world, const std::string& name, Vec3 at) {
+  SceneObject& o = world.createObject(name);
+  o.transform().setPosition(at);
+  o.addComponent<SphereCollider>().radius = 0.5f;
+  o.getComponent<SphereCollider>()->refresh();
+  auto& rb = o.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  return rb;
+}
+
+const PlacementCase kPlacementCases[] = {
+    {"a_new_body_before_any_step",
+     [](World& w, PhysicsWorld&) -> SceneObject& { return floatingBall(w, "Ball", {4, 0, 0}).object(); },
+     {4, 0, 0}, {-30, 0, 0}},
+    {"a_sleeping_body_whose_collider_was_rebuilt",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {4, 0, 0});
+       rb.sleep();
+       rb.object().getComponent<SphereCollider>()->setRadius(2);
+       return rb.object();
+     },
+     {5.8f, 0, 0}, {-30, 0, 0}},
+    {"a_body_teleported_then_synced",
+     [](World& w, PhysicsWorld& p) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {-30, 0, 0});
+       w.step(0.02f);
+       rb.transform().setPosition({4, 0, 0});
+       p.syncTransforms();
+       return rb.object();
+     },
+     {4, 0, 0}, {-30, 0, 0}},
+    {"static_geometry_moved_then_synced",
+     [](World& w, PhysicsWorld& p) -> SceneObject& {
+       SceneObject& crate = w.createObject("Crate");
+       crate.transform().setPosition({-30, 0, 0});
+       crate.addComponent<BoxCollider>();
+       crate.transform().setPosition({4, 0, 0});
+       p.syncTransforms();
+       return crate;
+     },
+     {4, 0, 0}, {-30, 0, 0}},
+    {"a_trigger_carried_by_a_moving_body",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {-30, 0, 0});
+       SceneObject& zone = w.createObject("Zone", &rb.transform());
+       zone.transform().setLocalPosition({0, 3, 0});
+       zone.addComponent<BoxCollider>().setTrigger(true);
+       rb.setVelocity({34, 0, 0});
+       for (int i = 0; i < 51; ++i) w.step(0.02f);  // a trigger follows one step behind
+       return zone;
+     },
+     {4, 3, 0}, {-30, 3, 0}},
+    {"a_trigger_added_under_a_body_before_any_step",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {4, 0, 0});
+       SceneObject& zone = w.createObject("Zone", &rb.transform());
+       zone.transform().setLocalPosition({0, 3, 0});
+       zone.addComponent<BoxCollider>().setTrigger(true);
+       return zone;
+     },
+     {4, 3, 0}, {-30, 3, 0}},
+    {"a_trigger_on_a_body_teleported_then_synced",
+     [](World& w, PhysicsWorld& p) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {-30, 0, 0});
+       SceneObject& zone = w.createObject("Zone", &rb.transform());
+       zone.transform().setLocalPosition({0, 3, 0});
+       zone.addComponent<BoxCollider>().setTrigger(true);
+       w.step(0.02f);
+       rb.transform().setPosition({4, 0, 0});
+       p.syncTransforms();
+       return zone;
+     },
+     {4, 3, 0}, {-30, 3, 0}},
+    {"geometry_registered_after_one_since_destroyed",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       SceneObject& first = w.createObject("First");
+       first.transform().setPosition({50, 0, 0});
+       first.addComponent<BoxCollider>();
+       SceneObject& crate = w.createObject("Crate");
+       crate.transform().setPosition({-30, 0, 0});
+       crate.addComponent<BoxCollider>();
+       w.destroy(first);
+       w.step(0.02f);  // first is freed: the crate's registration takes its place
+       crate.transform().setPosition({4, 0, 0});
+       w.step(0.02f);
+       return crate;
+     },
+     {4, 0, 0}, {-30, 0, 0}},
+    {"a_body_removed_leaves_its_collider_as_geometry",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       Rigidbody& rb = floatingBall(w, "Ball", {-30, 0, 0});
+       rb.setVelocity({34, 0, 0});
+       for (int i = 0; i < 50; ++i) w.step(0.02f);
+       SceneObject& o = rb.object();
+       w.destroy(rb);
+       w.step(0.02f);
+       return o;
+     },
+     {4, 0, 0}, {-30, 0, 0}},
+    {"a_collider_enabled_again_elsewhere",
+     [](World& w, PhysicsWorld&) -> SceneObject& {
+       SceneObject& crate = w.createObject("Crate");
+       crate.transform().setPosition({-30, 0, 0});
+       auto& box = crate.addComponent<BoxCollider>();
+       box.setEnabled(false);
+       crate.transform().setPosition({4, 0, 0});
+       box.setEnabled(true);
+       return crate;
+     },
+     {4, 0, 0}, {-30, 0, 0}},
+};
+
+class PlacementTest : public PhysicsTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, sphere_queries_see_the_shape_where_it_now_is) {
+  const PlacementCase& c = GetParam();
+  SceneObject& target = c.act(world, physics());
+  auto objects = [&](Vec3 at) {
+    std::vector<SceneObject*> out;
+    for (Collider* col : physics().overlapSphere(at, 0.3f)) out.push_back(&col->object());
+    return out;
+  };
+  EXPECT_EQ(objects(c.now), std::vector<SceneObject*>{&target});
+  EXPECT_TRUE(objects(c.before).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlacementTest, ::testing::ValuesIn(kPlacementCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
