@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/VolumeSensor.h"
@@ -185,6 +189,193 @@ TEST_F(VolumeSensorTest, is_registered_with_its_field_and_entry_points) {
   EXPECT_TRUE(t->findField("sensorRange"));
   EXPECT_FALSE(t->findEntries("Pulse").empty());
   EXPECT_FALSE(t->findEntries("SetRange").empty());
+}
+
+// Ways an object gets moved; the sensor must see it where it went once the physics world has
+// it there (after the next step, or at once after syncTransforms).
+struct MoveCase {
+  const char* name;
+  bool body;      // the collider belongs to a body; else it is static geometry
+  bool byParent;  // what is moved is a parent without a collider of its own
+  bool sync;      // syncTransforms instead of a step
+};
+
+const MoveCase kMoveCases[] = {
+    {"body_after_a_step", true, false, false},
+    {"body_after_sync", true, false, true},
+    {"body_carried_by_its_parent", true, true, false},
+    {"geometry_after_a_step", false, false, false},
+    {"geometry_after_sync", false, false, true},
+    {"geometry_carried_by_its_parent", false, true, false},
+    {"geometry_carried_by_its_parent_after_sync", false, true, true},
+};
+
+class SensorMoveTest : public VolumeSensorTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(SensorMoveTest, sees_a_moved_object_where_it_went) {
+  const MoveCase& c = GetParam();
+  SceneObject& cart = world.createObject("Cart");
+  SceneObject& kid = target("Kid", {0, 0, 20});
+  if (c.byParent) kid.transform().setParent(&cart.transform());
+  if (c.body) kid.addComponent<Rigidbody>().useGravity = false;
+  Transform& mover = c.byParent ? cart.transform() : kid.transform();
+  auto settle = [&] {
+    if (c.sync)
+      world.need<PhysicsWorld>().syncTransforms();
+    else
+      world.step(0.02f);
+  };
+  settle();
+  sensor.pulse();
+  EXPECT_TRUE(seen().empty());
+  mover.setPosition(mover.position() + Vec3{3, 0, -18});  // the kid comes to (3, 0, 2)
+  settle();
+  sensor.pulse();
+  EXPECT_EQ(seen(), Names{"Kid"});
+  mover.setPosition(mover.position() + Vec3{0, 0, 40});
+  settle();
+  sensor.pulse();
+  EXPECT_TRUE(seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SensorMoveTest, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a pulse reads afresh each time, changed between two pulses of a sensor looking for
+// "Musuh" on layer 8.
+struct ChangeCase {
+  const char* name;
+  const char* tag;
+  int layer;
+  std::function<void(SceneObject&)> change;
+  bool before, after;
+};
+
+const ChangeCase kChangeCases[] = {
+    {"tag_changed_to_untagged", "Musuh", 8, [](SceneObject& o) { o.setTag("Untagged"); }, true, false},
+    {"tag_changed_to_a_listed_one", "Untagged", 8, [](SceneObject& o) { o.setTag("Musuh"); }, false, true},
+    {"layer_moved_out_of_the_mask", "Musuh", 8, [](SceneObject& o) { o.setLayer(3); }, true, false},
+    {"layer_moved_into_the_mask", "Musuh", 3, [](SceneObject& o) { o.setLayer(8); }, false, true},
+    {"deactivated", "Musuh", 8, [](SceneObject& o) { o.setActive(false); }, true, false},
+    {"collider_disabled", "Musuh", 8, [](SceneObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }, true,
+     false},
+    {"collider_grown_to_reach_the_sensor", "Musuh", 8,
+     [](SceneObject& o) { o.getComponent<BoxCollider>()->setSize({5, 5, 5}); }, false, true},
+};
+
+class SensorChangeTest : public VolumeSensorTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(SensorChangeTest, reads_the_change_at_the_next_pulse) {
+  const ChangeCase& c = GetParam();
+  sensor.detectTags = {"Musuh"};
+  sensor.detectionLayers = 1 << 8;
+  SceneObject& kid = target("Kid", {0, 0, 6.6f}, c.tag, c.layer);  // the box's face at 6.35
+  sensor.setRange(c.name == std::string("collider_grown_to_reach_the_sensor") ? 5 : 6.5f);
+  sensor.pulse();
+  EXPECT_EQ(!seen().empty(), c.before);
+  c.change(kid);
+  sensor.pulse();
+  EXPECT_EQ(!seen().empty(), c.after);
+  EXPECT_EQ(sensor.isDetected(kid), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SensorChangeTest, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VolumeSensorTest, a_destroyed_object_is_never_listed_again) {
+  SceneObject& kid = target("Kid", {0, 0, 2});
+  kid.addComponent<Rigidbody>().useGravity = false;
+  sensor.pulse();
+  EXPECT_EQ(seen(), Names{"Kid"});
+  world.destroy(kid);
+  sensor.pulse();  // the same frame: still in the scene, but on its way out
+  EXPECT_TRUE(sensor.detections().empty());
+  world.step(0.02f);  // now freed
+  sensor.pulse();
+  EXPECT_TRUE(sensor.detections().empty());
+  target("Next", {0, 0, 2});
+  sensor.pulse();
+  EXPECT_EQ(seen(), Names{"Next"});
+}
+
+TEST_F(VolumeSensorTest, a_large_object_counts_by_its_collider_not_its_centre) {
+  sensor.setRange(2);
+  // A floor whose centre is 31 m away but whose edge is 1 m from the sensor.
+  target("Floor", {31, -0.5f, 0}, "Musuh", 0, 60);
+  // Two long walls turned 45 degrees: one passes 14 m away though its bounds cover the sensor,
+  // the other passes within range.
+  SceneObject& far = target("FarWall", {10, 0, 10});
+  far.getComponent<BoxCollider>()->setSize({40, 2, 0.5f});
+  far.transform().setRotation(Quat::euler(0, 45, 0));
+  SceneObject& near = target("NearWall", {-1.4f, 0, -1.4f});
+  near.getComponent<BoxCollider>()->setSize({40, 2, 0.5f});
+  near.transform().setRotation(Quat::euler(0, 45, 0));
+  world.step(0.02f);  // turned geometry takes its turn at the step
+  sensor.pulse();
+  EXPECT_EQ(seen(), (Names{"NearWall", "Floor"}));
+}
+
+// A crowd walking about, some walkers with a sensor on an eye above them holding a hand (a
+// sphere of the walker's body); every frame each sensor's list must be what the geometry
+// says, nearest first, without its own hand.
+TEST_F(VolumeSensorTest, sensors_in_a_walking_crowd_list_what_the_geometry_says_every_frame) {
+  std::mt19937 rng(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  struct Walker {
+    Rigidbody* body;
+    VolumeSensor* sensor;
+    float radius;
+  };
+  std::vector<Walker> walkers;
+  std::vector<std::pair<SceneObject*, float>> spheres;  // every collider's object and its radius
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = world.createObject("Walker" + std::to_string(i));
+    o.transform().setPosition({uniform(-10, 10), 0, uniform(-10, 10)});
+    const float r = uniform(0.2f, 0.6f);
+    o.addComponent<SphereCollider>().radius = r;
+    o.getComponent<SphereCollider>()->refresh();
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.setVelocity({uniform(-3, 3), 0, uniform(-3, 3)});
+    spheres.push_back({&o, r});
+    VolumeSensor* vs = nullptr;
+    if (i % 4 == 0) {
+      SceneObject& eye = world.createObject("Eye", &o.transform());
+      eye.transform().setLocalPosition({0, 1, 0});
+      SceneObject& hand = world.createObject("Hand", &eye.transform());
+      hand.addComponent<SphereCollider>().setRadius(0.3f);
+      spheres.push_back({&hand, 0.3f});
+      vs = &eye.addComponent<VolumeSensor>();
+      vs->sensorRange = uniform(2, 10);
+    }
+    walkers.push_back({&rb, vs, r});
+  }
+  int lists = 0, entries = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.step(0.02f);  // the sensors pulse in this frame's update, after the step
+    for (const Walker& w : walkers) {
+      if (!w.sensor) continue;
+      const Vec3 eye = w.sensor->transform().position();
+      const float range = w.sensor->range();
+      std::vector<std::pair<float, SceneObject*>> expected;
+      bool borderline = false;
+      for (auto [o, r] : spheres) {
+        if (o->transform().isChildOf(w.sensor->transform())) continue;  // its own hand
+        const float d = (o->transform().position() - eye).length();
+        if (std::fabs(d - r - range) < 1e-3f) borderline = true;
+        if (d - r <= range) expected.push_back({d, o});
+      }
+      if (borderline) continue;
+      std::sort(expected.begin(), expected.end());
+      std::vector<SceneObject*> want;
+      for (auto& e : expected) want.push_back(e.second);
+      ASSERT_EQ(w.sensor->detectedObjects(), want) << "frame " << frame;
+      ++lists;
+      entries += int(want.size());
+    }
+  }
+  EXPECT_GT(lists, 500);
+  EXPECT_GT(entries, 2000);
 }
 
 }  // namespace
