@@ -242,24 +242,25 @@ INSTANTIATE_TEST_SUITE_P(Moves, SensorMoveTest, ::testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What a pulse reads afresh each time, changed between two pulses of a sensor looking for
-// "Musuh" on layer 8.
+// "Musuh" on layer 8. The kid's box faces the sensor 6.35 m away.
 struct ChangeCase {
   const char* name;
   const char* tag;
   int layer;
+  float range;
   std::function<void(SceneObject&)> change;
   bool before, after;
 };
 
 const ChangeCase kChangeCases[] = {
-    {"tag_changed_to_untagged", "Musuh", 8, [](SceneObject& o) { o.setTag("Untagged"); }, true, false},
-    {"tag_changed_to_a_listed_one", "Untagged", 8, [](SceneObject& o) { o.setTag("Musuh"); }, false, true},
-    {"layer_moved_out_of_the_mask", "Musuh", 8, [](SceneObject& o) { o.setLayer(3); }, true, false},
-    {"layer_moved_into_the_mask", "Musuh", 3, [](SceneObject& o) { o.setLayer(8); }, false, true},
-    {"deactivated", "Musuh", 8, [](SceneObject& o) { o.setActive(false); }, true, false},
-    {"collider_disabled", "Musuh", 8, [](SceneObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }, true,
-     false},
-    {"collider_grown_to_reach_the_sensor", "Musuh", 8,
+    {"tag_changed_to_untagged", "Musuh", 8, 6.5f, [](SceneObject& o) { o.setTag("Untagged"); }, true, false},
+    {"tag_changed_to_a_listed_one", "Untagged", 8, 6.5f, [](SceneObject& o) { o.setTag("Musuh"); }, false, true},
+    {"layer_moved_out_of_the_mask", "Musuh", 8, 6.5f, [](SceneObject& o) { o.setLayer(3); }, true, false},
+    {"layer_moved_into_the_mask", "Musuh", 3, 6.5f, [](SceneObject& o) { o.setLayer(8); }, false, true},
+    {"deactivated", "Musuh", 8, 6.5f, [](SceneObject& o) { o.setActive(false); }, true, false},
+    {"collider_disabled", "Musuh", 8, 6.5f,
+     [](SceneObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }, true, false},
+    {"collider_grown_to_reach_the_sensor", "Musuh", 8, 5,
      [](SceneObject& o) { o.getComponent<BoxCollider>()->setSize({5, 5, 5}); }, false, true},
 };
 
@@ -269,8 +270,8 @@ TEST_P(SensorChangeTest, reads_the_change_at_the_next_pulse) {
   const ChangeCase& c = GetParam();
   sensor.detectTags = {"Musuh"};
   sensor.detectionLayers = 1 << 8;
-  SceneObject& kid = target("Kid", {0, 0, 6.6f}, c.tag, c.layer);  // the box's face at 6.35
-  sensor.setRange(c.name == std::string("collider_grown_to_reach_the_sensor") ? 5 : 6.5f);
+  SceneObject& kid = target("Kid", {0, 0, 6.6f}, c.tag, c.layer);
+  sensor.setRange(c.range);
   sensor.pulse();
   EXPECT_EQ(!seen().empty(), c.before);
   c.change(kid);
