@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "BenchScene.h"
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 
 using namespace hantu;
 using namespace hantu::bench;

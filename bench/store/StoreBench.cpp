@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace hantu;
 namespace fs = std::filesystem;

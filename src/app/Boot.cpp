@@ -8,9 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/services/DataFolder.h"
-#include "platform/services/Progress.h"
-#include "platform/services/SettingsStore.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Progress.h"
+#include "platform/store/SettingsStore.h"
 
 #ifndef HANTU_SOURCE_DIR
 #error "HANTU_SOURCE_DIR names the source tree, for its assets folder"

@@ -20,9 +20,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/services/Ads.h"
-#include "platform/services/DataFolder.h"
-#include "platform/services/AdsPlaceholder.h"
+#include "platform/ads/Ads.h"
+#include "platform/store/DataFolder.h"
+#include "platform/ads/AdsPlaceholder.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace hantu {

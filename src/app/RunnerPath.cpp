@@ -10,7 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/services/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace hantu {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/RunnerPath.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vec.h"
-#include "platform/services/AdsService.h"
+#include "platform/ads/AdsService.h"
 
 namespace hantu {
 

@@ -20,8 +20,8 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Format.h"
-#include "platform/services/Ads.h"
-#include "platform/services/SettingsStore.h"
+#include "platform/ads/Ads.h"
+#include "platform/store/SettingsStore.h"
 
 namespace hantu {
 namespace {

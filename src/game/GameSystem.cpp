@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
-#include "platform/services/Progress.h"
+#include "platform/store/Progress.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

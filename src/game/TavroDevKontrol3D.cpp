@@ -12,7 +12,7 @@
 #include "platform/render/DamageNumberSpawner.h"
 #include "platform/render/FollowCameraRig.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 #include "platform/tween/Tween.h"
 
 namespace game {

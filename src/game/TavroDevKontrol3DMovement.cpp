@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/FollowCameraRig.h"
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 #include "platform/ui/TouchField.h"
 #include "platform/ui/VirtualJoystick.h"
 

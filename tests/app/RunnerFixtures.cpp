@@ -8,8 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/Ads.h"
-#include "platform/services/Progress.h"
+#include "platform/ads/Ads.h"
+#include "platform/store/Progress.h"
 
 namespace hantu::runner_test {
 

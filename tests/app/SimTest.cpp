@@ -11,7 +11,7 @@
 #include "app/RunnerFixtures.h"
 #include "app/RunnerScene.h"
 #include "platform/core/Log.h"
-#include "platform/services/DataFolder.h"
+#include "platform/store/DataFolder.h"
 
 namespace hantu::runner_test {
 namespace {

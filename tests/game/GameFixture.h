@@ -20,8 +20,8 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/Progress.h"
-#include "platform/services/SettingsStore.h"
+#include "platform/store/Progress.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game::test {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/services/HttpRequest.h"
+#include "platform/net/HttpRequest.h"
 
 namespace hantu {
 

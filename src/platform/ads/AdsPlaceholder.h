@@ -8,7 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/services/AdsService.h"
+#include "platform/ads/AdsService.h"
 
 namespace hantu {
 

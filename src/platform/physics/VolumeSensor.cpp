@@ -1,4 +1,4 @@
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "platform/services/AdsService.h"
+#include "platform/ads/AdsService.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "platform/services/Progress.h"
+#include "platform/store/Progress.h"
 
 #include <memory>
 
-#include "platform/services/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace hantu {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/services/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "platform/services/WebLink.h"
+#include "platform/net/WebLink.h"
 
 #include <SDL.h>
 
 #include "platform/core/Log.h"
-#include "platform/services/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 namespace hantu {
 

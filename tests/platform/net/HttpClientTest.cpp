@@ -20,8 +20,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/services/HttpClient.h"
-#include "platform/services/HttpSystem.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpSystem.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/services/DataFolder.h"
+#include "platform/store/DataFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
-#include "platform/services/WebLink.h"
+#include "platform/net/WebLink.h"
 
 using namespace hantu;
 

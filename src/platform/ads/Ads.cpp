@@ -1,4 +1,4 @@
-#include "platform/services/Ads.h"
+#include "platform/ads/Ads.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/services/DataFolder.h"
-#include "platform/services/SettingsStore.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace hantu;
 namespace fs = std::filesystem;

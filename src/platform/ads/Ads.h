@@ -19,7 +19,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
-#include "platform/services/AdsService.h"
+#include "platform/ads/AdsService.h"
 
 namespace hantu {
 

@@ -14,7 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/VolumeSensor.h"
+#include "platform/physics/VolumeSensor.h"
 
 using namespace hantu;
 

@@ -1,4 +1,4 @@
-#include "platform/services/AdsPlaceholder.h"
+#include "platform/ads/AdsPlaceholder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/services/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
-#include "platform/services/HttpSystem.h"
+#include "platform/net/HttpSystem.h"
 
 namespace hantu {
 

@@ -1,8 +1,8 @@
-#include "platform/services/HttpSystem.h"
+#include "platform/net/HttpSystem.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/services/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 namespace hantu {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/services/DataFolder.h"
+#include "platform/store/DataFolder.h"
 
 using namespace hantu;
 namespace fs = std::filesystem;
