@@ -30,7 +30,10 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
   try {
     if (ext == ".json") {
       nlohmann::json doc = readJsonFile(file.string());
-      if (top == "scenes") {
+      bool scenePart = top == "scenes" && rel.find('/', rel.find('/') + 1) != std::string::npos;
+      if (scenePart) {
+        // Parts load with the scene that lists them, where their references resolve.
+      } else if (top == "scenes") {
         SceneLoader::checkDocument(world, doc, file.string());
       } else if (top == "templates") {
         world.need<TemplateLibrary>().find(world, file.stem().string());

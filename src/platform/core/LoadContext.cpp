@@ -51,7 +51,7 @@ void LoadContext::resolveReference(std::function<void()> resolve) {
     resolve();
     return;
   }
-  deferred_.push_back({objectPath_, component_, field_, std::move(resolve)});
+  deferred_.push_back({file, objectPath_, component_, field_, std::move(resolve)});
 }
 
 void LoadContext::resolveDeferred() {
@@ -59,15 +59,18 @@ void LoadContext::resolveDeferred() {
   deferred_.clear();
   bool wasDeferring = defer_;
   defer_ = false;
+  auto savedFile = file;
   auto savedPath = objectPath_;
   auto savedComponent = component_;
   auto savedField = field_;
   for (Deferred& d : pending) {
+    file = d.file;
     objectPath_ = d.objectPath;
     component_ = d.component;
     field_ = d.field;
     d.resolve();
   }
+  file = savedFile;
   objectPath_ = savedPath;
   component_ = savedComponent;
   field_ = savedField;

@@ -54,6 +54,7 @@ class LoadContext {
 
  private:
   struct Deferred {
+    std::string file;
     std::vector<std::string> objectPath;
     std::string component;
     std::string field;

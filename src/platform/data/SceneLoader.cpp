@@ -154,9 +154,15 @@ std::string readFile(const std::string& file) {
   return ss.str();
 }
 
+// One file's share of a document's objects: a scene's own, or one of its parts.
+struct Segment {
+  std::string file;
+  const Json* objects;
+};
+
 // Builds the objects of a document, resolves their references, and either hands them over or
-// deletes them all on the first error.
-std::vector<SceneObject*> buildAll(World& world, const Json& objects, LoadContext& ctx,
+// deletes them all on the first error. Every segment sees the objects of the others.
+std::vector<SceneObject*> buildAll(World& world, const std::vector<Segment>& segments, LoadContext& ctx,
                                    const std::function<SceneObject*(const std::string&)>& fallback) {
   std::vector<SceneObject*> roots;
   ctx.world = &world;
@@ -167,8 +173,11 @@ std::vector<SceneObject*> buildAll(World& world, const Json& objects, LoadContex
   };
   ctx.findTemplate = [&world](const std::string& name) { return world.need<TemplateLibrary>().find(world, name); };
   try {
-    if (!objects.is_array()) ctx.fail("\"objects\" is an array");
-    for (const Json& j : objects) roots.push_back(&build(world, j, ctx));
+    for (const Segment& segment : segments) {
+      ctx.file = segment.file;
+      if (!segment.objects->is_array()) ctx.fail("\"objects\" is an array");
+      for (const Json& j : *segment.objects) roots.push_back(&build(world, j, ctx));
+    }
     ctx.resolveDeferred();
   } catch (...) {
     for (SceneObject* r : roots) world.discardDetached(*r);
@@ -176,6 +185,11 @@ std::vector<SceneObject*> buildAll(World& world, const Json& objects, LoadContex
   }
   ctx.findObject = nullptr;
   return roots;
+}
+
+std::vector<SceneObject*> buildAll(World& world, const Json& objects, LoadContext& ctx,
+                                   const std::function<SceneObject*(const std::string&)>& fallback) {
+  return buildAll(world, {Segment{ctx.file, &objects}}, ctx, fallback);
 }
 
 }  // namespace
@@ -227,12 +241,49 @@ void SceneLoader::loadFile(World& world, const std::string& file) {
 }
 
 namespace {
+
+const Json kNoObjects = Json::array();
+
+// A part is a file of objects that belong to one scene ({"objects": [...]}); the scene names
+// its parts, and their objects load as if written in the scene itself.
+Json readPart(const Json& entry, LoadContext& ctx) {
+  if (!entry.is_string()) ctx.fail("\"parts\" lists paths below assets/");
+  std::string path = entry.get<std::string>();
+  std::string file;
+  try {
+    file = AssetLibrary::instance().resolve(path);
+  } catch (const AssetError& e) {
+    ctx.fail(std::string("part '") + path + "': " + e.what());
+  }
+  if (!std::filesystem::is_regular_file(file)) ctx.fail("no scene part '" + path + "'");
+  Json part = readJsonFile(file);
+  LoadContext partCtx;
+  partCtx.file = file;
+  if (!part.is_object()) partCtx.fail("a scene part is an object with \"objects\"");
+  for (auto it = part.begin(); it != part.end(); ++it)
+    if (it.key() != "objects") partCtx.fail("a scene part has no key '" + it.key() + "'");
+  if (!part.contains("objects")) part["objects"] = Json::array();
+  part["file"] = file;
+  return part;
+}
+
 std::vector<SceneObject*> buildDocument(World& world, const Json& doc, LoadContext& ctx) {
   if (!doc.is_object()) ctx.fail("a scene is an object with \"objects\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "name" && it.key() != "objects") ctx.fail("a scene has no key '" + it.key() + "'");
+    if (it.key() != "name" && it.key() != "objects" && it.key() != "parts")
+      ctx.fail("a scene has no key '" + it.key() + "'");
   if (doc.contains("name") && !doc["name"].is_string()) ctx.fail("a scene's \"name\" is a string");
-  return buildAll(world, doc.contains("objects") ? doc["objects"] : Json::array(), ctx, nullptr);
+  std::vector<Json> parts;
+  if (doc.contains("parts")) {
+    if (!doc["parts"].is_array()) ctx.fail("\"parts\" lists paths below assets/");
+    for (const Json& entry : doc["parts"]) parts.push_back(readPart(entry, ctx));
+  }
+  std::vector<Segment> segments{{ctx.file, doc.contains("objects") ? &doc["objects"] : &kNoObjects}};
+  for (const Json& part : parts) segments.push_back({part["file"].get<std::string>(), &part["objects"]});
+  std::string sceneFile = ctx.file;
+  std::vector<SceneObject*> roots = buildAll(world, segments, ctx, nullptr);
+  ctx.file = sceneFile;
+  return roots;
 }
 }  // namespace
 

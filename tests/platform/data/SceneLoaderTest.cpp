@@ -247,6 +247,39 @@ TEST(SceneLoader, TemplateInstancesTakeOverridesAndKeepInnerReferences) {
   EXPECT_EQ(e1->transform().position(), Vec3(5, 0, 0));
 }
 
+TEST(SceneLoader, PartsLoadAsOneSceneWithReferencesAcrossFiles) {
+  TempAssets assets;
+  assets.write("scenes/Town/Houses.json", R"({"objects": [
+    {"name": "House", "components": [{"type": "Holder", "Target": "Player", "Listener": "Player/Model"}]}]})");
+  assets.write("scenes/Town/Market.json", R"({"objects": [{"name": "Stall"}]})");
+  World world;
+  SceneLoader::loadDocument(world, {{"name", "Town"},
+                                    {"parts", {"scenes/Town/Houses.json", "scenes/Town/Market.json"}},
+                                    {"objects", {{{"name", "Player"}, {"components", {{{"type", "Holder"}, {"Target", "Stall"}}}},
+                                                  {"children", {{{"name", "Model"}, {"components", {{{"type", "Receiver"}}}}}}}}}}},
+                            "scenes/Town.json");
+  ASSERT_NE(world.findObject("House"), nullptr);
+  EXPECT_EQ(world.findObject("House")->getComponent<Holder>()->Target.get(), world.findObject("Player"));
+  EXPECT_EQ(world.findObject("Player")->getComponent<Holder>()->Target.get(), world.findObject("Stall"));
+}
+
+TEST(SceneLoader, AFaultInAPartNamesThePartAndLoadsNothing) {
+  TempAssets assets;
+  assets.write("scenes/Town/Houses.json", R"({"objects": [
+    {"name": "House", "components": [{"type": "Holder", "Target": "Nobody"}]}]})");
+  World world;
+  std::string error = loadError(world, {{"parts", {"scenes/Town/Houses.json"}}, {"objects", {{{"name", "Player"}}}}});
+  EXPECT_NE(error.find("scenes/Town/Houses.json: object 'House': component 'Holder': field 'Target': no object at 'Nobody'"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_NE(loadError(world, {{"parts", {"scenes/Town/Missing.json"}}}).find("scenes/Test.json: no scene part 'scenes/Town/Missing.json'"),
+            std::string::npos);
+  assets.write("scenes/Town/Odd.json", R"({"objects": [], "name": "Odd"})");
+  EXPECT_NE(loadError(world, {{"parts", {"scenes/Town/Odd.json"}}}).find("Odd.json: a scene part has no key 'name'"),
+            std::string::npos);
+}
+
 TEST(EventHooks, BoundByNameWithEachArgumentType) {
   TempAssets assets;
   World world;
