@@ -176,7 +176,7 @@ uint64_t frameAt(double seconds, double dt) {
 
 Scenario parseScenario(const Json& doc, const std::string& file) {
   if (!doc.is_object()) throw ScenarioError("a scenario is a JSON object");
-  requireKeys(doc, {"scene", "objects", "seed", "dt", "store", "ads", "until", "steps"}, "the scenario");
+  requireKeys(doc, {"scene", "objects", "seed", "dt", "store", "ads", "until", "precision", "steps"}, "the scenario");
   Scenario sc;
   sc.folder = std::filesystem::path(file).parent_path().string();
 
@@ -206,6 +206,12 @@ Scenario parseScenario(const Json& doc, const std::string& file) {
     // The world never steps more than its longest frame; a longer dt would desynchronise the clock.
     if (!(sc.dt > 0) || static_cast<float>(sc.dt) > Time{}.maximumDeltaTime)
       throw ScenarioError("\"dt\" is a frame time above 0 and at most 1/3 of a second");
+  }
+  if (doc.contains("precision")) {
+    const Json& p = doc["precision"];
+    if (!isWholeNumber(p) || p.get<double>() < 1 || p.get<double>() > 9)
+      throw ScenarioError("\"precision\" is a number of significant digits from 1 to 9");
+    sc.precision = static_cast<int>(p.get<double>());
   }
   if (doc.contains("store")) {
     const Json& store = doc["store"];

@@ -56,6 +56,9 @@ struct Scenario {
   std::vector<std::pair<std::string, std::variant<int, std::string>>> store;  // in key order
   AdsScript ads;  // how the stand-in advertising service answers
   uint64_t lastFrame = 0;
+  // Significant digits of the reals that print steps show (1..9; 9 is every bit of a 32-bit
+  // real), so that a tiny change in the physics does not change every expected file.
+  int precision = 6;
   std::vector<Step> steps;  // in the order they run: by frame, then file order
   std::string folder;       // of the scenario file; scene files are found relative to it
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -34,7 +36,15 @@ std::string quoted(const std::string& s) {
   return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void appendJson(std::string& out, const Json& j) {
+// A real rounded to `digits` significant digits, then written in its shortest form.
+std::string roundedRealText(double d, int digits) {
+  if (!std::isfinite(d)) return "null";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, d);
+  return realText(static_cast<float>(std::strtod(buf, nullptr)));
+}
+
+void appendJson(std::string& out, const Json& j, int digits = kAllDigits) {
   switch (j.type()) {
     case Json::value_t::null: out += "null"; return;
     case Json::value_t::boolean: out += j.get<bool>() ? "true" : "false"; return;
@@ -43,7 +53,9 @@ void appendJson(std::string& out, const Json& j) {
     case Json::value_t::number_float: {
       double d = j.get<double>();
       auto f = static_cast<float>(d);
-      if (static_cast<double>(f) == d) {
+      if (digits < kAllDigits) {
+        out += roundedRealText(d, digits);
+      } else if (static_cast<double>(f) == d) {
         out += realText(f);
       } else if (!std::isfinite(d)) {
         out += "null";
@@ -59,7 +71,7 @@ void appendJson(std::string& out, const Json& j) {
       out += '[';
       for (size_t i = 0; i < j.size(); ++i) {
         if (i) out += ',';
-        appendJson(out, j[i]);
+        appendJson(out, j[i], digits);
       }
       out += ']';
       return;
@@ -72,7 +84,7 @@ void appendJson(std::string& out, const Json& j) {
         first = false;
         out += quoted(it.key());
         out += ':';
-        appendJson(out, it.value());
+        appendJson(out, it.value(), digits);
       }
       out += '}';
       return;
@@ -201,7 +213,7 @@ class Run {
       problem = e.what();
     }
     std::string rest = quoted(s.path.text) + ",\"value\":";
-    appendJson(rest, value);
+    appendJson(rest, value, scenario_.precision);
     line("print", rest);
     if (!problem.empty()) failed(s, problem);
   }
@@ -310,9 +322,9 @@ const char* kUsage =
 
 std::string realText(float value) { return std::isfinite(value) ? formatReal(value) : "null"; }
 
-std::string jsonText(const Json& value) {
+std::string jsonText(const Json& value, int digits) {
   std::string out;
-  appendJson(out, value);
+  appendJson(out, value, digits);
   return out;
 }
 

@@ -24,8 +24,11 @@ int runScenario(const nlohmann::json& document, const std::string& file, const S
                 std::ostream& out, std::ostream& err);
 int runScenarioFile(const std::string& file, const SimOptions& options, std::ostream& out, std::ostream& err);
 
-// Compact JSON with object keys in order and reals in their shortest 32-bit form (0.1, 150).
-std::string jsonText(const nlohmann::json& value);
+inline constexpr int kAllDigits = 9;  // enough for every 32-bit real to read back as itself
+
+// Compact JSON with object keys in order and reals in their shortest 32-bit form (0.1, 150),
+// or rounded first to `digits` significant digits.
+std::string jsonText(const nlohmann::json& value, int digits = kAllDigits);
 // The shortest text that reads back as the same 32-bit real; "null" for a value that is not
 // finite, which JSON cannot hold.
 std::string realText(float value);

@@ -531,5 +531,38 @@ TEST(JsonText, KeepsIntegersWholeAndRealsShort) {
   EXPECT_EQ(jsonText(Json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
 }
 
+struct RoundedCase {
+  double value;
+  int digits;
+  const char* text;
+};
+
+class RoundedReals : public ::testing::TestWithParam<RoundedCase> {};
+
+TEST_P(RoundedReals, KeepTheScenariosSignificantDigits) {
+  EXPECT_EQ(jsonText(Json::array({GetParam().value}), GetParam().digits), std::string("[") + GetParam().text + "]");
+}
+
+const RoundedCase kRounded[] = {
+    {1.0 / 3, 6, "0.333333"},  {1.81500005722, 6, "1.815"}, {1.8151, 3, "1.82"}, {-0.0001234567, 6, "-0.000123457"},
+    {150, 6, "150"},           {1234567, 6, "1234570"},     {0.1 + 0.2, 6, "0.3"}, {2.0 / 3, 9, "0.6666666666666666"},
+    {1e300 * 1e300, 6, "null"},
+};
+INSTANTIATE_TEST_SUITE_P(Format, RoundedReals, ::testing::ValuesIn(kRounded));
+
+TEST(Sim, PrintsRealsWithTheScenariosPrecision) {
+  auto printed = [](const char* precision) {
+    std::string doc = std::string(R"({"objects": [{"name": "A", "position": [0.123456789, 0, 0]}], )") + precision +
+                      R"( "steps": [{"frame": 0, "print": "A.position.x"}]})";
+    SimRun r = simulate(Json::parse(doc));
+    return Json::parse(r.lines.at(0))["value"].dump();
+  };
+  EXPECT_EQ(printed(""), "0.123457");
+  EXPECT_EQ(printed(R"("precision": 2,)"), "0.12");
+  EXPECT_EQ(printed(R"("precision": 9,)"), "0.12345679");
+  EXPECT_EQ(simulate(Json::parse(R"({"precision": 0})")).status, kSimBadScenario);
+  EXPECT_EQ(simulate(Json::parse(R"({"precision": 2.5})")).status, kSimBadScenario);
+}
+
 }  // namespace
 }  // namespace hantu::runner_test
