@@ -61,6 +61,9 @@ Session::Session(const Options& options) {
     if (!store_) throw BootError("cannot open the saved progress store " + progressStorePath(dataDir_));
     Progress::use(store_.get());
     Log::setEchoToStderr(options.echoLogToStderr);
+  } catch (const fs::filesystem_error& e) {
+    close();
+    throw BootError(std::string("the data folder cannot be used: ") + e.code().message());
   } catch (...) {
     close();
     throw;

@@ -19,7 +19,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string relativeName(const fs::path& p, const fs::path& root) { return fs::relative(p, root).generic_string(); }
+// Lexical, so that an entry the file system cannot resolve (a dangling link, a name too
+// long) still gets a name instead of an exception.
+std::string relativeName(const fs::path& p, const fs::path& root) {
+  fs::path rel = p.lexically_relative(root);
+  return (rel.empty() ? p : rel).generic_string();
+}
+
+// Every regular file below root, in name order. A folder that cannot be read is a problem
+// to report, and the walk goes on past it.
+std::vector<fs::path> listFiles(const fs::path& root, std::vector<std::string>& problems) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
+  if (ec) problems.push_back(root.string() + ": cannot be read (" + ec.message() + ")");
+  for (fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    const fs::directory_entry& entry = *it;
+    if (entry.is_directory(kind) && !kind) {
+      std::error_code open;
+      fs::directory_iterator probe(entry.path(), open);
+      if (open) {
+        problems.push_back(entry.path().string() + ": cannot be read (" + open.message() + ")");
+        it.disable_recursion_pending();
+      }
+    } else if (entry.is_regular_file(kind) && !kind) {
+      files.push_back(entry.path());
+    }
+  }
+  if (ec) problems.push_back(root.string() + ": the walk stopped (" + ec.message() + ")");
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 // One kind of check per folder; files elsewhere are checked by the asset kind their extension
 // names, when one is registered, and JSON files at least for syntax.
@@ -52,7 +83,8 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
 
 int runValidate(int argc, char** argv) {
   fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(HANTU_SOURCE_DIR) / "assets";
-  if (!fs::is_directory(root)) {
+  std::error_code rootError;
+  if (!fs::is_directory(root, rootError)) {
     std::fprintf(stderr, "hantu validate: no assets folder at %s\n", root.string().c_str());
     return 2;
   }
@@ -62,10 +94,7 @@ int runValidate(int argc, char** argv) {
   int listener = Log::addListener([&](LogKind kind, const std::string& line) {
     if (kind != LogKind::Developer) problems.push_back(line);
   });
-  std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  std::vector<fs::path> files = listFiles(root, problems);
   World world;
   for (const fs::path& f : files) checkFile(world, f, root, problems);
   Log::removeListener(listener);

@@ -1,9 +1,9 @@
+#include "platform/core/DataFile.h"
+#include "platform/core/LoadContext.h"
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/anim/AnimJson.h"
 
@@ -115,12 +115,14 @@ namespace {
 
 std::shared_ptr<Asset> loadClipFile(const std::string& path) {
   AssetLibrary& lib = AssetLibrary::instance();
-  std::ifstream file(lib.resolve(path), std::ios::binary);
-  if (!file) throw AssetError(path + ": cannot open the clip file");
-  std::stringstream text;
-  text << file.rdbuf();
-  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
-  if (json.is_discarded()) throw AssetError(path + ": not valid JSON");
+  nlohmann::json json;
+  try {
+    json = parseDataJson(readDataFile(lib.resolve(path)), path);
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  } catch (const LoadError& e) {
+    throw AssetError(e.what());
+  }
   animjson::Reader in(json, path);
   in.onlyKeys({"name", "length", "loop", "motion", "events"});
   return AnimationClip::read(in, clipNameFromPath(path));

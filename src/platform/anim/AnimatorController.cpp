@@ -1,7 +1,7 @@
+#include "platform/core/DataFile.h"
+#include "platform/core/LoadContext.h"
 #include "platform/anim/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/anim/AnimJson.h"
 
@@ -146,8 +146,12 @@ AnimatorLayer readLayer(const Reader& r, const AnimatorController& c, const std:
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& text, const std::string& file) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (json.is_discarded()) throw AssetError(file + ": not valid JSON");
+  nlohmann::json json;
+  try {
+    json = parseDataJson(text, file);
+  } catch (const LoadError& e) {
+    throw AssetError(e.what());
+  }
   Reader in(json, file);
   in.onlyKeys({"parameters", "crossFadeSeconds", "defaultState", "states", "transitions", "layers"});
   auto c = std::make_shared<AnimatorController>();
@@ -182,11 +186,11 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
 namespace {
 
 std::shared_ptr<Asset> loadController(const std::string& path) {
-  std::ifstream file(AssetLibrary::instance().resolve(path), std::ios::binary);
-  if (!file) throw AssetError(path + ": cannot open the animator controller");
-  std::stringstream text;
-  text << file.rdbuf();
-  return AnimatorController::parse(text.str(), path);
+  try {
+    return AnimatorController::parse(readDataFile(AssetLibrary::instance().resolve(path)), path);
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
 }
 
 const bool registered = [] {

@@ -1,8 +1,8 @@
+#include "platform/core/DataFile.h"
 #include "platform/audio/AudioClip.h"
 
 #include <SDL_mixer.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "platform/audio/AudioDevice.h"
@@ -33,13 +33,12 @@ std::shared_ptr<AudioClip> AudioClip::placeholder(const std::string& name) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::string& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return silent(name, "cannot open " + file);
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kLargestSoundFile) return silent(name, file + " is larger than 64 MiB");
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return silent(name, "cannot read " + file);
+  std::string bytes;
+  try {
+    bytes = readDataFile(file, static_cast<size_t>(kLargestSoundFile));
+  } catch (const FileReadError& e) {
+    return silent(name, e.what());
+  }
   SoundInfo info = readSoundInfo(bytes);
   if (!info.ok()) return silent(name, file + " is not a sound we can play: " + info.error);
   auto clip = std::make_shared<AudioClip>();

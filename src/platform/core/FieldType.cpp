@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Registry.h"
@@ -353,6 +354,8 @@ EnumRegistrar::EnumRegistrar(EnumNames& names, const char* typeName, const char*
 
 void ArrayFieldTypeBase::load(void* value, const Json& j, LoadContext& ctx) const {
   if (!j.is_array()) expected(ctx, name(), j);
+  if (j.size() > kMaxListLength)
+    ctx.fail("a list of " + std::to_string(j.size()) + " entries is longer than " + std::to_string(kMaxListLength));
   if (fixedSize_ >= 0 && j.size() != static_cast<size_t>(fixedSize_))
     ctx.fail("expected " + std::to_string(fixedSize_) + " entries, got " + std::to_string(j.size()));
   resize(value, j.size());

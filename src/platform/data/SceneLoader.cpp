@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Asset.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -147,11 +146,11 @@ SceneObject* findInRoots(const std::vector<SceneObject*>& roots, const std::stri
 }
 
 std::string readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    return readDataFile(file);
+  } catch (const FileReadError& e) {
+    throw LoadError(e.what());
+  }
 }
 
 // One file's share of a document's objects: a scene's own, or one of its parts.
@@ -194,16 +193,7 @@ std::vector<SceneObject*> buildAll(World& world, const Json& objects, LoadContex
 
 }  // namespace
 
-Json parseJson(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    // The library's message carries line and column.
-    std::string what = e.what();
-    size_t at = what.find("parse error");
-    throw LoadError(file + ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
-  }
-}
+Json parseJson(const std::string& text, const std::string& file) { return parseDataJson(text, file); }
 
 Json readJsonFile(const std::string& file) { return parseJson(readFile(file), file); }
 

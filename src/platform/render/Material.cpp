@@ -1,8 +1,7 @@
+#include "platform/core/DataFile.h"
 #include "platform/render/Material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
@@ -37,8 +36,8 @@ std::shared_ptr<Material> Material::makePlaceholder(const std::string& name) {
 std::shared_ptr<Material> Material::parse(const std::string& text, const std::string& file) {
   Json json;
   try {
-    json = Json::parse(text, nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+    json = parseDataJson(text, file);
+  } catch (const LoadError& e) {
     throw std::runtime_error(e.what());
   }
   if (!json.is_object()) throw std::runtime_error("a material is a JSON object");
@@ -67,15 +66,15 @@ bool registerMaterialLoader() {
       Log::warning("material '" + path + "': " + e.what() + "; showing magenta");
       return std::shared_ptr<Asset>(Material::makePlaceholder(path));
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      Log::warning("material '" + path + "' could not be opened; showing magenta");
+    std::string text;
+    try {
+      text = readDataFile(file);
+    } catch (const FileReadError& e) {
+      Log::warning("material '" + path + "' could not be opened (" + e.what() + "); showing magenta");
       return std::shared_ptr<Asset>(Material::makePlaceholder(path));
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      return std::shared_ptr<Asset>(Material::parse(text.str(), path));
+      return std::shared_ptr<Asset>(Material::parse(text, path));
     } catch (const std::exception& e) {
       Log::warning("material '" + path + "' is malformed (" + e.what() + "); showing magenta");
       return std::shared_ptr<Asset>(Material::makePlaceholder(path));

@@ -1,7 +1,7 @@
+#include "platform/core/DataFile.h"
 #include "platform/render/Mesh.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -171,15 +171,15 @@ bool registerModelLoader() {
       Log::warning(std::string("model '") + path + "': " + e.what() + "; showing a cube");
       return std::shared_ptr<Asset>(placeholderFor(path));
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      Log::warning("model '" + path + "' could not be opened; showing a cube");
+    std::string text;
+    try {
+      text = readDataFile(file);
+    } catch (const FileReadError& e) {
+      Log::warning("model '" + path + "' could not be opened (" + e.what() + "); showing a cube");
       return std::shared_ptr<Asset>(placeholderFor(path));
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      mesh = parseObj(text.str());
+      mesh = parseObj(text);
     } catch (const std::exception& e) {
       Log::warning("model '" + path + "' is malformed (" + e.what() + "); showing a cube");
       return std::shared_ptr<Asset>(placeholderFor(path));

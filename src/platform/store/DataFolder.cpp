@@ -43,14 +43,21 @@ std::string userDataFolder(const std::string& overrideFolder) {
     Log::warning("no user data folder: neither XDG_DATA_HOME nor a home folder is known");
     return "";
   }
+  // Every query takes an error code: a path too long, or under a folder the user may not
+  // search, is a refusal to report, not an exception.
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(folder)) {
-      Log::warning("cannot create the user data folder " + folder + ": " + ec.message());
-      return "";
-    }
+  if (fs::is_directory(folder, ec)) return folder;
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    Log::warning("cannot use the user data folder " + folder + ": " + ec.message());
+    return "";
+  }
+  ec.clear();
+  fs::create_directories(folder, ec);
+  if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  std::error_code check;
+  if (ec || !fs::is_directory(folder, check)) {
+    Log::warning("cannot create the user data folder " + folder + ": " + (ec ? ec : check).message());
+    return "";
   }
   return folder;
 }

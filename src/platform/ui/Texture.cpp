@@ -1,9 +1,9 @@
+#include "platform/core/DataFile.h"
 #include "platform/ui/Texture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 
 #include "platform/core/Log.h"
 
@@ -93,23 +93,23 @@ std::shared_ptr<Texture> Texture::makePlaceholder() {
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& file, const std::string& shownName) {
   if (!endsWithPng(file)) return failed(shownName, "only .png pictures are supported");
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return failed(shownName, "the file is missing or cannot be read");
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return failed(shownName, "the file is empty");
-  if (size > kMaxFileBytes) return failed(shownName, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-  in.seekg(0);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return failed(shownName, "the file cannot be read");
+  std::string bytes;
+  try {
+    bytes = readDataFile(file, static_cast<size_t>(kMaxFileBytes));
+  } catch (const FileReadError& e) {
+    return failed(shownName, e.what());
+  }
+  if (bytes.empty()) return failed(shownName, "the file is empty");
   const int length = static_cast<int>(bytes.size());
+  const auto* data0 = reinterpret_cast<const unsigned char*>(bytes.data());
 
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
+  if (!stbi_info_from_memory(data0, length, &w, &h, &channels))
     return failed(shownName, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
     return failed(shownName, "a size of " + std::to_string(w) + " x " + std::to_string(h) +
                                  " pixels is outside 1.." + std::to_string(kMaxSide));
-  unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(data0, length, &w, &h, &channels, 4);
   if (!data) return failed(shownName, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
   std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
