@@ -18,7 +18,10 @@ constexpr int kApplicationId = 0x48414E54;  // "HANT"
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;  // how long a write waits for another connection's lock
 
+// One transaction, so that a kill during the very first start leaves either an empty file
+// (made again next time) or a whole store, never a table without our application id.
 constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE entries("
     " key TEXT PRIMARY KEY COLLATE BINARY NOT NULL,"
     " kind INTEGER NOT NULL CHECK (kind IN (1, 2)),"
@@ -26,7 +29,8 @@ constexpr const char* kCreateSchema =
     " text_value TEXT"
     ") WITHOUT ROWID;"
     "PRAGMA application_id = 1212239444;"  // kApplicationId
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
 
 namespace fs = std::filesystem;
 
@@ -160,7 +164,10 @@ std::optional<OpenFailure> checkSchema(sqlite3* db) {
   if (objects == 0) {
     std::string error;
     rc = exec(db, kCreateSchema, &error);
-    if (rc != SQLITE_OK) return OpenFailure{isDamageCode(rc), "cannot create the table: " + error};
+    if (rc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", nullptr);
+      return OpenFailure{isDamageCode(rc), "cannot create the table: " + error};
+    }
     return std::nullopt;
   }
 

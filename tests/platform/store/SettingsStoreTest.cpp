@@ -277,6 +277,37 @@ TEST_F(StoreTest, sigkill_right_after_one_write_loses_nothing_repeatedly) {
   }
 }
 
+// A first start killed at any moment of the store's creation leaves either no store or a good
+// one: the next start never calls it damaged. The kill lands at a later moment each round,
+// from the instant the file appears to well after the store is made.
+TEST_F(StoreTest, a_kill_during_the_first_creation_never_leaves_a_damaged_store) {
+  for (int round = 0; round < 60; ++round) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path_ + suffix, ec);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log::setEchoToStderr(false);
+      auto store = SettingsStore::open(path_);
+      if (store) store->setInt("mulai", 1);
+      pause();
+      _exit(0);
+    }
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(path_, ec) && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(round * 50));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    Log::setEchoToStderr(false);
+    auto store = SettingsStore::open(path_);
+    Log::setEchoToStderr(true);
+    ASSERT_NE(store, nullptr) << "round " << round;
+    ASSERT_TRUE(damagedFiles().empty()) << "round " << round << ": a half-made store was called damaged";
+    store->setInt("lagi", round);
+    EXPECT_EQ(store->getInt("lagi"), round);
+  }
+}
+
 TEST_F(StoreTest, a_garbage_file_is_reported_moved_aside_intact_and_replaced_by_a_fresh_store) {
   std::string garbage;
   for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
