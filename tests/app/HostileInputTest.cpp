@@ -76,7 +76,7 @@ struct Case {
 
 class HostileScenario : public ::testing::TestWithParam<Case> {};
 
-TEST_P(HostileScenario, EndsWithOneClearLine) {
+TEST_P(HostileScenario, ends_with_one_clear_line) {
   Folder folder;
   fs::create_directories(folder.file("assets/scenes"));
   std::string scenario = GetParam().scenario(folder);
@@ -162,7 +162,7 @@ int validate(const std::string& root, std::string& printed) {
   return status;
 }
 
-TEST(HostileValidate, OddEntriesInTheAssetsTreeAreReportedOrSkippedNotFatal) {
+TEST(HostileValidate, odd_entries_in_the_assets_tree_are_reported_or_skipped_not_fatal) {
   Folder folder;
   folder.write("assets/templates/Batu.json", R"({"name": "Batu"})");
   fs::create_symlink("loop.json", folder.file("assets/templates/loop.json"));        // a link to itself
@@ -176,7 +176,7 @@ TEST(HostileValidate, OddEntriesInTheAssetsTreeAreReportedOrSkippedNotFatal) {
 
 // Only a user without the right to search a folder meets this; root may search anything, so
 // as root the validator runs as "nobody".
-TEST(HostileValidate, AFolderThatCannotBeReadIsOneProblemLine) {
+TEST(HostileValidate, a_folder_that_cannot_be_read_is_one_problem_line) {
   Folder folder;
   folder.write("assets/templates/Batu.json", R"({"name": "Batu"})");
   folder.write("assets/templates/locked/Kunci.json", R"({"name": "Kunci"})");

@@ -539,7 +539,7 @@ struct RoundedCase {
 
 class RoundedReals : public ::testing::TestWithParam<RoundedCase> {};
 
-TEST_P(RoundedReals, KeepTheScenariosSignificantDigits) {
+TEST_P(RoundedReals, keep_the_scenarios_significant_digits) {
   EXPECT_EQ(jsonText(Json::array({GetParam().value}), GetParam().digits), std::string("[") + GetParam().text + "]");
 }
 
@@ -550,7 +550,7 @@ const RoundedCase kRounded[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Format, RoundedReals, ::testing::ValuesIn(kRounded));
 
-TEST(Sim, PrintsRealsWithTheScenariosPrecision) {
+TEST(Sim, prints_reals_with_the_scenarios_precision) {
   auto printed = [](const char* precision) {
     std::string doc = std::string(R"({"objects": [{"name": "A", "position": [0.123456789, 0, 0]}], )") + precision +
                       R"( "steps": [{"frame": 0, "print": "A.position.x"}]})";

@@ -247,7 +247,7 @@ TEST(SceneLoader, TemplateInstancesTakeOverridesAndKeepInnerReferences) {
   EXPECT_EQ(e1->transform().position(), Vec3(5, 0, 0));
 }
 
-TEST(SceneLoader, PartsLoadAsOneSceneWithReferencesAcrossFiles) {
+TEST(SceneLoader, parts_load_as_one_scene_with_references_across_files) {
   TempAssets assets;
   assets.write("scenes/Town/Houses.json", R"({"objects": [
     {"name": "House", "components": [{"type": "Holder", "Target": "Player", "Listener": "Player/Model"}]}]})");
@@ -263,7 +263,7 @@ TEST(SceneLoader, PartsLoadAsOneSceneWithReferencesAcrossFiles) {
   EXPECT_EQ(world.findObject("Player")->getComponent<Holder>()->Target.get(), world.findObject("Stall"));
 }
 
-TEST(SceneLoader, AFaultInAPartNamesThePartAndLoadsNothing) {
+TEST(SceneLoader, a_fault_in_a_part_names_the_part_and_loads_nothing) {
   TempAssets assets;
   assets.write("scenes/Town/Houses.json", R"({"objects": [
     {"name": "House", "components": [{"type": "Holder", "Target": "Nobody"}]}]})");
