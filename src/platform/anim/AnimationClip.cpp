@@ -1,11 +1,11 @@
-#include "platform/core/DataFile.h"
-#include "platform/core/LoadContext.h"
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/anim/AnimJson.h"
+#include "platform/core/DataFile.h"
+#include "platform/core/LoadContext.h"
 
 namespace hantu {
 

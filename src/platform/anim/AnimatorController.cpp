@@ -1,9 +1,8 @@
-#include "platform/core/DataFile.h"
-#include "platform/core/LoadContext.h"
 #include "platform/anim/AnimatorController.h"
 
-
 #include "platform/anim/AnimJson.h"
+#include "platform/core/DataFile.h"
+#include "platform/core/LoadContext.h"
 
 namespace hantu {
 

@@ -1,4 +1,3 @@
-#include "platform/core/DataFile.h"
 #include "platform/audio/AudioClip.h"
 
 #include <SDL_mixer.h>
@@ -6,6 +5,7 @@
 #include <iterator>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace hantu {

@@ -1,8 +1,8 @@
-#include "platform/core/DataFile.h"
 #include "platform/render/Material.h"
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"

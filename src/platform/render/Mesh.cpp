@@ -1,4 +1,3 @@
-#include "platform/core/DataFile.h"
 #include "platform/render/Mesh.h"
 
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace hantu {

@@ -1,10 +1,10 @@
-#include "platform/core/DataFile.h"
 #include "platform/ui/Texture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 #if defined(__GNUC__)
