@@ -72,7 +72,7 @@ struct ColliderSlot {
   // Static colliders and triggers have a collision object of their own; solids of a body
   // are part of the body's shape.
   std::unique_ptr<btCollisionObject> own;
-  btTransform local = btTransform::getIdentity();  // relative to the body
+  btTransform local = btTransform::getIdentity();  // a solid's place in its body's shape
   Vec3 scale{1, 1, 1};
   uint64_t stamp = 0;
 };

@@ -275,27 +275,26 @@ void PhysicsWorld::makeStatic(ColliderSlot& s) {
 
 void PhysicsWorld::attachToBody(ColliderSlot& s, BodySlot& body) {
   s.body = &body;
-  Transform& bt = body.object->transform();
-  Transform& ct = s.object->transform();
-  Quat inv = bt.rotation().inverse();
-  Vec3 origin = inv * (ct.transformPoint(s.component->shapeCenter()) - bt.position());
-  Quat rot = inv * ct.rotation();
-  if (!origin.isFinite() || !rot.isFinite()) {
-    origin = {};
-    rot = {};
-  }
-  s.local = btTransform(toBt(rot), toBt(origin));
   if (s.trigger) {
     s.own = std::make_unique<btCollisionObject>();
     s.own->setCollisionShape(s.shape.get());
     s.own->setUserPointer(&s);
     s.own->setUserIndex(kColliderTag);
     s.own->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    s.own->setWorldTransform(body.body->getWorldTransform() * s.local);
+    placeOwnObject(s);
     bullet_->addCollisionObject(s.own.get());
     body.triggers.push_back(&s);
-    indexPlace(s);
   } else {
+    Transform& bt = body.object->transform();
+    Transform& ct = s.object->transform();
+    Quat inv = bt.rotation().inverse();
+    Vec3 origin = inv * (ct.transformPoint(s.component->shapeCenter()) - bt.position());
+    Quat rot = inv * ct.rotation();
+    if (!origin.isFinite() || !rot.isFinite()) {
+      origin = {};
+      rot = {};
+    }
+    s.local = btTransform(toBt(rot), toBt(origin));
     body.solids.push_back(&s);  // indexed by rebuildBody, which decides the shape's frame
   }
 }
@@ -633,15 +632,7 @@ void PhysicsWorld::beforeSimulation(float dt) {
     rb.pendingForce_ = {};
     rb.pendingAcceleration_ = {};
     b.preStepVelocity = fromBt(body->getLinearVelocity());
-    if (!b.triggers.empty()) {
-      const btTransform& x = body->getWorldTransform();
-      int state = body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING;
-      for (ColliderSlot* s : b.triggers) {
-        s->own->setWorldTransform(x * s->local);
-        s->own->setActivationState(state);
-        indexPlace(*s);
-      }
-    }
+    placeCarriedTriggers(b);
   }
   // Static geometry moved by game code: put it in place and let it meet sleeping bodies once.
   for (ColliderSlot* s : colliders_) {
@@ -663,6 +654,19 @@ void PhysicsWorld::beforeSimulation(float dt) {
       s->moved = true;
       movedStatics_.push_back(s);
     }
+  }
+}
+
+// A body's triggers are objects of their own that go where their scene objects are: with the
+// body, and with whatever moves them on it (a turning model, an animated bone).
+void PhysicsWorld::placeCarriedTriggers(BodySlot& b) {
+  const bool awake = b.body->isActive();
+  for (ColliderSlot* s : b.triggers) {
+    const bool moved = s->object->transform().changeStamp() != s->stamp;
+    if (moved) placeOwnObject(*s);
+    // Moved on a sleeping body: awake for this step, so it meets what is there now.
+    s->own->setActivationState(awake || moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+    if (moved && !awake) bullet_->updateSingleAabb(s->own.get());
   }
 }
 
@@ -690,12 +694,13 @@ void PhysicsWorld::syncTransforms() {
     if (b->object->transform().changeStamp() == b->stamp) continue;
     teleportBody(*b);
     if (b->inWorld) bullet_->updateSingleAabb(b->body.get());
-    for (ColliderSlot* s : b->triggers) {
-      s->own->setWorldTransform(b->body->getWorldTransform() * s->local);
-      bullet_->updateSingleAabb(s->own.get());
-      indexPlace(*s);
-    }
   }
+  for (BodySlot* b : bodies_)
+    for (ColliderSlot* s : b->triggers) {
+      if (s->object->transform().changeStamp() == s->stamp) continue;
+      placeOwnObject(*s);
+      bullet_->updateSingleAabb(s->own.get());
+    }
   for (ColliderSlot* s : colliders_) {
     if (s->body || s->object->transform().changeStamp() == s->stamp) continue;
     placeOwnObject(*s);
@@ -844,6 +849,9 @@ bool listensToContacts(const Component& c) {
   const TypeInfo* t = c.type();
   return (!t || (t->hooks & HookContacts)) && c.isActiveAndEnabled();
 }
+// Solids on a child are parts of their body, which hears what they touch. A trigger on a child
+// is a volume of its own (a startle sphere, a skill's cloud): only its own object hears it.
+bool bodyHears(const ColliderSlot& s) { return s.body && s.body->object != s.object && !s.trigger; }
 bool anyListener(const SceneObject* o) {
   if (!o) return false;
   for (const auto& c : o->components())
@@ -858,7 +866,7 @@ void PhysicsWorld::deliver(const Event& e, bool sideA) {
     Collider* receiver = (sideA ? e.a : e.b).get();
     const ColliderSlot* slot = receiver ? receiver->slot_ : nullptr;
     if (!slot || slot->serial != (sideA ? e.serialA : e.serialB)) return;
-    const SceneObject* bodyObject = slot->body && slot->body->object != slot->object ? slot->body->object : nullptr;
+    const SceneObject* bodyObject = bodyHears(*slot) ? slot->body->object : nullptr;
     if (!anyListener(slot->object) && !anyListener(bodyObject)) return;
   }
   // The full check looks both colliders up by handle; between removals only a destroy request
@@ -877,7 +885,7 @@ void PhysicsWorld::deliver(const Event& e, bool sideA) {
   if (!valid()) return;
   Collider* self = sideA ? e.a.get() : e.b.get();
   SceneObject* targets[2] = {&self->object(), nullptr};
-  if (BodySlot* body = self->slot_->body; body && body->object != targets[0]) targets[1] = body->object;
+  if (bodyHears(*self->slot_)) targets[1] = self->slot_->body->object;
 
   const bool collision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay ||
                          e.kind == EventKind::CollisionExit;

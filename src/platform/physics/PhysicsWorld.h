@@ -149,6 +149,7 @@ class PhysicsWorld : public Subsystem {
   void teleportBody(BodySlot& body);
   void placeOwnObject(ColliderSlot& s);
   void beforeSimulation(float dt);
+  void placeCarriedTriggers(BodySlot& body);
   void afterSimulation();
   void collectContacts();
   void deliverContacts();

@@ -145,7 +145,7 @@ TEST_F(TriggerTest, other_collider_tag_is_read_when_the_call_is_made) {
   EXPECT_EQ(tags, (std::vector<std::string>{"Player", "Untagged"}));
 }
 
-TEST_F(PhysicsTest, trigger_on_a_child_reaches_the_child_and_the_body_on_its_parent) {
+TEST_F(PhysicsTest, trigger_on_a_child_reaches_the_child_but_not_the_body_on_its_parent) {
   SceneObject& kid = world.createObject("Kid");
   kid.transform().setPosition({0, 0, 0});
   auto& rb = kid.addComponent<Rigidbody>();
@@ -163,7 +163,7 @@ TEST_F(PhysicsTest, trigger_on_a_child_reaches_the_child_and_the_body_on_its_par
   ContactLog& stoneLog = stone.addComponent<ContactLog>();
   steps(1);
   EXPECT_EQ(hitLog.calls, Calls{"trigger enter:Stone"});
-  EXPECT_EQ(kidLog.calls, Calls{"trigger enter:Stone"});
+  EXPECT_TRUE(kidLog.calls.empty()) << "a volume on a child is its own, not the body's";
   EXPECT_EQ(stoneLog.calls, Calls{"trigger enter:HitBox"});
   // The trigger follows the body when the body moves.
   kid.transform().setPosition({0, 0, 10});
@@ -368,13 +368,13 @@ TEST_F(TriggerTest, hook_that_replaces_the_scene_mid_dispatch_ends_the_step_safe
 namespace {
 
 TEST_F(PhysicsTest, launched_projectile_enters_an_enemy_trigger_on_a_child_of_its_body) {
-  // The enemy: a kinematic body on the root, its hit volume on a child.
+  // The enemy: a kinematic body on the root, its hit volume and what listens to it on a child.
   SceneObject& enemy = world.createObject("Kid");
   enemy.transform().setPosition({0, 1, 6});
   enemy.addComponent<Rigidbody>().isKinematic = true;
   SceneObject& hitVolume = world.createObject("HitVolume", &enemy.transform());
   hitVolume.addComponent<CapsuleCollider>().setTrigger(true);
-  ContactLog& enemyLog = enemy.addComponent<ContactLog>();
+  ContactLog& enemyLog = hitVolume.addComponent<ContactLog>();
   std::string tagSeen;
   enemyLog.reaction = [&](const std::string& kind, Collider& other) {
     if (kind == "trigger enter") tagSeen = other.object().tag();
