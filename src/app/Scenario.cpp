@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/core/EventHook.h"
 #include "platform/core/FieldType.h"
 #include "platform/core/Time.h"
 
@@ -96,7 +97,7 @@ Step parseStep(const Json& j, size_t number, double dt) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     bool known = std::find(kinds.begin(), kinds.end(), k) != kinds.end() || k == "at" || k == "frame" ||
-                 k == "arg" || k == "value";
+                 k == "arg" || k == "args" || k == "value";
     if (!known) throw ScenarioError(what + " has an unknown key '" + k + "' (steps are call, set, print or input)");
   }
   Step s;
@@ -120,7 +121,8 @@ Step parseStep(const Json& j, size_t number, double dt) {
     double d = f.get<double>();
     s.frame = d > static_cast<double>(kMaxFrames) ? kMaxFrames + 1 : static_cast<uint64_t>(d);
   }
-  if (j.contains("arg") && kind != "call") throw ScenarioError(what + ": only a call takes an \"arg\"");
+  if ((j.contains("arg") || j.contains("args")) && kind != "call")
+    throw ScenarioError(what + ": only a call takes an \"arg\" or \"args\"");
   if (j.contains("value") && kind != "set") throw ScenarioError(what + ": only a set takes a \"value\"");
 
   if (kind == "print") {
@@ -139,7 +141,7 @@ Step parseStep(const Json& j, size_t number, double dt) {
     if (!scene || s.path.segments.empty() || s.path.segments.back().kind != PathSegment::Kind::Member)
       throw ScenarioError(what + ": a call names an entry point of a component or object, as in Player:Type.Entry");
     s.entry = s.path.segments.back().name;
-    s.value = j.contains("arg") ? j["arg"] : Json(nullptr);
+    if (std::string problem = callArguments(j, s.value); !problem.empty()) throw ScenarioError(what + ": " + problem);
   } else {
     s.kind = Step::Kind::Input;
     s.input = parseInput(j["input"], what);

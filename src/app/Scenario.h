@@ -41,7 +41,7 @@ struct Step {
   uint64_t frame = 0;
   RunnerPath path;               // Call, Set, Print
   std::string entry;             // Call: the entry point's name (the path's last member)
-  nlohmann::json value;          // Set: the value; Call: the argument (null when none)
+  nlohmann::json value;          // Set: the value; Call: the arguments, an array (empty for none)
   InputAction input;
 
   // "step 3 (set Player.position)"

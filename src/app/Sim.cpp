@@ -231,22 +231,25 @@ class Run {
     Component* component = target.component;
     if (target.kind == Place::Kind::Object) {
       // As in event hooks: the object's own operations, then the first component offering one.
+      static const Json none;
+      const Json* single = s.value.empty() ? &none : (s.value.size() == 1 ? &s.value[0] : nullptr);
       const ObjectEntry* best = nullptr;
       int bestFit = 0;
       bool named = false;
       for (const ObjectEntry& e : objectEntries()) {
         if (e.name != s.entry) continue;
         named = true;
-        if (argFit(s.value, e.arg) > bestFit) {
+        int fit = single ? argFit(*single, e.arg) : 0;
+        if (fit > bestFit) {
           best = &e;
-          bestFit = argFit(s.value, e.arg);
+          bestFit = fit;
         }
       }
       if (named) {
-        if (!best) return failed(s, "the object's operation '" + s.entry + "' does not take " + jsonTypeName(s.value));
+        if (!best) return failed(s, "the object's operation '" + s.entry + "' does not take " + givenForm(s.value));
         Arg arg;
         try {
-          arg = decodeArg(s.value, best->arg, typeid(void), ctx);
+          arg = decodeArg(*single, best->arg, typeid(void), ctx);
         } catch (const LoadError& e) {
           return failed(s, e.what());
         }
@@ -267,20 +270,17 @@ class Run {
     if (!type) return failed(s, "the component is of an unregistered type");
     std::vector<const EntryInfo*> entries = type->findEntries(s.entry);
     if (entries.empty()) return failed(s, type->name + " has no entry point '" + s.entry + "'");
-    const EntryInfo* entry = chooseOverload(entries, s.value);
-    if (!entry) {
-      std::string forms;
-      for (const EntryInfo* e : entries) forms += (forms.empty() ? "" : " or ") + std::string(argKindName(e->arg));
-      return failed(s, type->name + "." + s.entry + " takes " + forms + ", not " + jsonTypeName(s.value));
-    }
-    Arg arg;
+    const EntryInfo* entry = chooseEntry(entries, s.value);
+    if (!entry)
+      return failed(s, type->name + "." + s.entry + " takes " + entryForms(entries) + ", not " + givenForm(s.value));
+    std::vector<Arg> args;
     try {
-      arg = decodeArg(s.value, entry->arg, entry->argCppType, ctx);
+      args = decodeArgs(s.value, *entry, ctx);
     } catch (const LoadError& e) {
       return failed(s, e.what());
     }
     // A failure inside the entry point is reported by callEntry as a designer error line.
-    callEntry(c, *entry, arg);
+    callEntry(c, *entry, std::span<const Arg>(args));
   }
 
   // Fed like the window's events: queued now, applied when this frame samples its input.

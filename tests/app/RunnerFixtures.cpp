@@ -18,6 +18,11 @@ std::vector<int> RunnerHub::History = {1, 2};
 
 void RunnerHub::Say(std::string text) { Log::developer("RunnerHub says " + text); }
 
+void RunnerHub::Grant(std::string why, int n) {
+  Score += n;
+  Log::developer("RunnerHub grants " + std::to_string(n) + " for " + why);
+}
+
 void RunnerHub::Show(SceneObject* o) {
   if (!o) throw MissingReference("Show needs an object");
   o->setActive(true);
@@ -118,6 +123,7 @@ HANTU_COMPONENT(RunnerHub) {
   t.entry("Say", &RunnerHub::Say);
   t.entry("Show", &RunnerHub::Show);
   t.entry("Reset", &RunnerHub::Reset);
+  t.entry("Grant", &RunnerHub::Grant);
   t.entry("Explode", &RunnerHub::Explode);
   t.entry("Finish", &RunnerHub::Finish);
   t.entry("Warn", &RunnerHub::Warn);

@@ -78,6 +78,8 @@ class RunnerHub : public Component {
   void Say(std::string text);
   void Show(SceneObject* o);
   void Reset() { Score = 0; }
+  // Two arguments, as camera events take a key and a time.
+  void Grant(std::string why, int n);
   void Explode();
   void Warn(std::string text);
   // Adds a subsystem whose failure escapes the frame, as an engine fault would.

@@ -102,8 +102,15 @@ TEST(ScenarioParse, ReadsInputSteps) {
 TEST(ScenarioParse, CallsSplitTheEntryPointFromTheTarget) {
   Scenario s = parse(R"({"steps": [{"at": 0, "call": "Player:RunnerHub.AddScore", "arg": 3}]})");
   EXPECT_EQ(s.steps[0].entry, "AddScore");
-  EXPECT_EQ(s.steps[0].value, 3);
+  EXPECT_EQ(s.steps[0].value, nlohmann::json::array({3}));
   EXPECT_EQ(s.steps[0].describe(), "step 1 (call Player:RunnerHub.AddScore)");
+}
+
+TEST(ScenarioParse, ACallHoldsItsArgumentsAsAList) {
+  Scenario s = parse(R"({"steps": [{"at": 0, "call": "Hub:RunnerHub.Grant", "args": ["Bangun", 2]},
+                                   {"at": 0, "call": "Hub:RunnerHub.Reset"}]})");
+  EXPECT_EQ(s.steps[0].value, nlohmann::json::array({"Bangun", 2}));
+  EXPECT_EQ(s.steps[1].value, nlohmann::json::array());
 }
 
 struct BadScenario {
@@ -157,6 +164,9 @@ const BadScenario kBad[] = {
     {R"({"steps": [{"at": 1, "set": "count:RunnerHub", "value": 1}]})", "a count can only be read"},
     {R"({"steps": [{"at": 1, "print": "A.active", "value": 1}]})", "only a set takes a \"value\""},
     {R"({"steps": [{"at": 1, "print": "A.active", "arg": 1}]})", "only a call takes an \"arg\""},
+    {R"({"steps": [{"at": 1, "print": "A.active", "args": [1, 2]}]})", "only a call takes an \"arg\" or \"args\""},
+    {R"({"steps": [{"at": 1, "call": "A:RunnerHub.Grant", "arg": 1, "args": [1]}]})", "either \"arg\" (one argument) or \"args\""},
+    {R"({"steps": [{"at": 1, "call": "A:RunnerHub.Grant", "args": "Bangun"}]})", "\"args\" is an array of arguments"},
     {R"({"steps": [{"at": 1, "call": "store:duit"}]})", "a call names an entry point"},
     {R"({"steps": [{"at": 1, "call": "Player"}]})", "a call names an entry point"},
     {R"({"steps": [{"at": 1, "call": ":RunnerHub.Slots[0]"}]})", "a call names an entry point"},

@@ -1,5 +1,6 @@
 #include "platform/core/EventHook.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
@@ -30,7 +31,7 @@ void EventHook::invoke() const {
       continue;
     }
     if (call.objectEntry) {
-      call.objectEntry->call(*target, call.arg);
+      call.objectEntry->call(*target, call.args.empty() ? Arg() : call.args[0]);
       continue;
     }
     Component* c = call.component ? target->getComponent(*call.component) : nullptr;
@@ -40,7 +41,7 @@ void EventHook::invoke() const {
                          call.operation + "'; the call was skipped");
       continue;
     }
-    if (call.entry) callEntry(*c, *call.entry, call.arg);
+    if (call.entry) callEntry(*c, *call.entry, std::span<const Arg>(call.args));
   }
   auto listeners = listeners_;
   for (const Listener& l : listeners) {
@@ -53,14 +54,25 @@ void EventHook::invoke() const {
   }
 }
 
-bool callEntry(Component& component, const EntryInfo& entry, const Arg& arg) {
+bool callEntry(Component& component, const EntryInfo& entry, std::span<const Arg> args) {
+  if (args.size() != entry.arity()) {
+    // Callers decode one argument per parameter; a mismatch is a caller's fault, never UB.
+    Log::designerError(component.describe() + ": operation " + entry.name + " takes " + describeParams(entry) +
+                       ", was given " + std::to_string(args.size()) + " argument(s); the call was skipped");
+    return false;
+  }
   try {
-    entry.call(component, arg);
+    entry.call(component, args);
     return true;
   } catch (...) {
     World::reportHookError(component, ("operation " + entry.name).c_str());
     return false;
   }
+}
+
+bool callEntry(Component& component, const EntryInfo& entry, const Arg& arg) {
+  if (entry.arity() == 0) return callEntry(component, entry, std::span<const Arg>());
+  return callEntry(component, entry, std::span<const Arg>(&arg, 1));
 }
 
 const std::vector<ObjectEntry>& objectEntries() {
@@ -110,17 +122,95 @@ int argFit(const Json& j, ArgKind kind) {
   return 0;
 }
 
-const EntryInfo* chooseOverload(const std::vector<const EntryInfo*>& entries, const Json& j) {
+namespace {
+// The one argument a list gives an entry of at most one parameter: null for none.
+const Json* singleArg(const Json& args) {
+  static const Json none;
+  if (args.empty()) return &none;
+  return args.size() == 1 ? &args[0] : nullptr;
+}
+}  // namespace
+
+int argsFit(const Json& args, const EntryInfo& entry) {
+  if (entry.arity() <= 1) {
+    const Json* one = singleArg(args);
+    return one ? argFit(*one, entry.arg) : 0;
+  }
+  if (args.size() != entry.arity()) return 0;
+  int fit = 2;
+  for (size_t i = 0; i < args.size(); ++i) fit = std::min(fit, argFit(args[i], entry.params[i].kind));
+  return fit;
+}
+
+const EntryInfo* chooseEntry(const std::vector<const EntryInfo*>& entries, const Json& args) {
   const EntryInfo* best = nullptr;
   int bestFit = 0;
   for (const EntryInfo* e : entries) {
-    int fit = argFit(j, e->arg);
+    int fit = argsFit(args, *e);
     if (fit > bestFit) {
       best = e;
       bestFit = fit;
     }
   }
   return best;
+}
+
+const EntryInfo* chooseOverload(const std::vector<const EntryInfo*>& entries, const Json& j) {
+  return chooseEntry(entries, j.is_null() ? Json::array() : Json::array({j}));
+}
+
+std::string callArguments(const Json& call, Json& args) {
+  bool one = call.contains("arg");
+  bool many = call.contains("args");
+  if (one && many) return "give either \"arg\" (one argument) or \"args\" (several), not both";
+  if (many && !call["args"].is_array()) return "\"args\" is an array of arguments, got " + jsonTypeName(call["args"]);
+  if (many)
+    args = call["args"];
+  else if (one)
+    args = Json::array({call["arg"]});
+  else
+    args = Json::array();
+  return "";
+}
+
+std::string entryForms(const std::vector<const EntryInfo*>& entries) {
+  std::string forms;
+  for (const EntryInfo* e : entries) forms += (forms.empty() ? "" : " or ") + describeParams(*e);
+  return forms;
+}
+
+std::string givenForm(const Json& args) {
+  if (args.empty()) return jsonTypeName(Json());
+  std::string out;
+  for (size_t i = 0; i < args.size(); ++i) out += (i == 0 ? "" : " and ") + jsonTypeName(args[i]);
+  return out;
+}
+
+std::string describeParams(const EntryInfo& entry) {
+  if (entry.params.empty()) return argKindName(ArgKind::None);
+  std::string out;
+  for (size_t i = 0; i < entry.params.size(); ++i) {
+    if (i > 0) out += i + 1 == entry.params.size() ? " and " : ", ";
+    out += argKindName(entry.params[i].kind);
+  }
+  return out;
+}
+
+std::vector<Arg> decodeArgs(const Json& args, const EntryInfo& entry, LoadContext& ctx) {
+  std::vector<Arg> out;
+  if (entry.arity() == 0) return out;
+  if (entry.arity() == 1) {
+    const Json* one = singleArg(args);
+    if (!one) ctx.fail("operation " + entry.name + " takes one argument, got " + std::to_string(args.size()));
+    out.push_back(decodeArg(*one, entry.arg, entry.argCppType, ctx));
+    return out;
+  }
+  if (args.size() != entry.arity())
+    ctx.fail("operation " + entry.name + " takes " + describeParams(entry) + ", got " + std::to_string(args.size()) +
+             " argument(s)");
+  for (size_t i = 0; i < args.size(); ++i)
+    out.push_back(decodeArg(args[i], entry.params[i].kind, entry.params[i].cppType, ctx));
+  return out;
 }
 
 Arg decodeArg(const Json& j, ArgKind kind, std::type_index cppType, LoadContext& ctx) {
@@ -188,6 +278,8 @@ Arg decodeArg(const Json& j, ArgKind kind, std::type_index cppType, LoadContext&
 
 namespace {
 
+const Json kNoArgument;
+
 class EventHookFieldType final : public FieldType {
  public:
   EventHookFieldType() : FieldType(FieldKind::EventHook, "event hook") {}
@@ -222,12 +314,7 @@ class EventHookFieldType final : public FieldType {
     d.calls() = s.calls();
     for (EventHook::Call& c : d.calls()) {
       if (EngineObject* copy = map.copyOf(c.target.id())) c.target = Ref<SceneObject>(static_cast<SceneObject*>(copy));
-      if (auto* r = std::get_if<Ref<SceneObject>>(&c.arg))
-        if (EngineObject* copy = map.copyOf(r->id())) *r = Ref<SceneObject>(static_cast<SceneObject*>(copy));
-      if (auto* r = std::get_if<TransformRef>(&c.arg))
-        if (EngineObject* copy = map.copyOf(r->objectRef().id())) *r = TransformRef(static_cast<SceneObject*>(copy));
-      if (auto* r = std::get_if<Ref<Component>>(&c.arg))
-        if (EngineObject* copy = map.copyOf(r->id())) *r = Ref<Component>(static_cast<Component*>(copy));
+      for (Arg& arg : c.args) remapArg(arg, map);
     }
   }
 
@@ -235,28 +322,41 @@ class EventHookFieldType final : public FieldType {
   void deleteValue(void* v) const override { delete static_cast<EventHook*>(v); }
 
  private:
+  // A reference into the cloned tree points at the copy.
+  static void remapArg(Arg& arg, const CloneMap& map) {
+    if (auto* r = std::get_if<Ref<SceneObject>>(&arg))
+      if (EngineObject* copy = map.copyOf(r->id())) *r = Ref<SceneObject>(static_cast<SceneObject*>(copy));
+    if (auto* r = std::get_if<TransformRef>(&arg))
+      if (EngineObject* copy = map.copyOf(r->objectRef().id())) *r = TransformRef(static_cast<SceneObject*>(copy));
+    if (auto* r = std::get_if<Ref<Component>>(&arg))
+      if (EngineObject* copy = map.copyOf(r->id())) *r = Ref<Component>(static_cast<Component*>(copy));
+  }
+
   static void loadCall(EventHook::Call& call, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail("expected a call {\"target\", \"call\", ...}, got " + jsonTypeName(j));
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "target" && it.key() != "component" && it.key() != "call" && it.key() != "arg")
-        ctx.fail("a call has no key '" + it.key() + "' (target, component, call, arg)");
+      if (it.key() != "target" && it.key() != "component" && it.key() != "call" && it.key() != "arg" &&
+          it.key() != "args")
+        ctx.fail("a call has no key '" + it.key() + "' (target, component, call, arg, args)");
     if (!j.contains("target") || !j["target"].is_string()) ctx.fail("a call needs a \"target\" object path");
     if (!j.contains("call") || !j["call"].is_string()) ctx.fail("a call needs the name of the operation in \"call\"");
     call.targetPath = j["target"].get<std::string>();
     call.operation = j["call"].get<std::string>();
-    Json arg = j.contains("arg") ? j["arg"] : Json(nullptr);
+    Json args;
+    if (std::string problem = callArguments(j, args); !problem.empty()) ctx.fail(problem);
     if (j.contains("component")) {
       if (!j["component"].is_string()) ctx.fail("\"component\" names a component type");
       std::string typeName = j["component"].get<std::string>();
       call.component = Registry::instance().find(typeName);
       if (!call.component || call.component->kind != TypeInfo::Kind::Component)
         ctx.fail("unknown component type '" + typeName + "'");
-      bindEntry(call, *call.component, arg, ctx);
-    } else if (!j.contains("arg") && findObjectEntry(call.operation, ArgKind::None)) {
+      bindEntry(call, *call.component, args, ctx);
+    } else if (args.empty() && findObjectEntry(call.operation, ArgKind::None)) {
       call.objectEntry = findObjectEntry(call.operation, ArgKind::None);
     }
     EventHook::Call* slot = &call;
-    ctx.resolveReference([slot, arg, &ctx] {
+    ctx.resolveReference([slot, args, &ctx] {
+      const Json* single = args.empty() ? &kNoArgument : (args.size() == 1 ? &args[0] : nullptr);
       SceneObject* target = ctx.findObject ? ctx.findObject(slot->targetPath) : nullptr;
       if (!target) ctx.fail("the call '" + slot->operation + "' targets '" + slot->targetPath + "', which does not exist");
       slot->target = Ref<SceneObject>(target);
@@ -264,7 +364,7 @@ class EventHookFieldType final : public FieldType {
         // No type named: an operation of the object itself, else of its first component
         // that has one by this name.
         for (const ObjectEntry& e : objectEntries())
-          if (e.name == slot->operation && argFit(arg, e.arg) > 0) {
+          if (single && e.name == slot->operation && argFit(*single, e.arg) > 0) {
             slot->objectEntry = &e;
             break;
           }
@@ -278,26 +378,24 @@ class EventHookFieldType final : public FieldType {
           }
           if (!slot->component)
             ctx.fail("'" + slot->targetPath + "' has no operation '" + slot->operation + "'");
-          bindEntry(*slot, *slot->component, arg, ctx);
+          bindEntry(*slot, *slot->component, args, ctx);
         }
       }
+      slot->args.clear();
       if (slot->objectEntry) {
-        slot->arg = decodeArg(arg, slot->objectEntry->arg, typeid(void), ctx);
+        if (slot->objectEntry->arg != ArgKind::None)
+          slot->args.push_back(decodeArg(single ? *single : kNoArgument, slot->objectEntry->arg, typeid(void), ctx));
       } else {
-        slot->arg = decodeArg(arg, slot->entry->arg, slot->entry->argCppType, ctx);
+        slot->args = decodeArgs(args, *slot->entry, ctx);
       }
     });
   }
 
-  static void bindEntry(EventHook::Call& call, const TypeInfo& type, const Json& arg, LoadContext& ctx) {
+  static void bindEntry(EventHook::Call& call, const TypeInfo& type, const Json& args, LoadContext& ctx) {
     auto entries = type.findEntries(call.operation);
     if (entries.empty()) ctx.fail(type.name + " has no operation '" + call.operation + "'");
-    call.entry = chooseOverload(entries, arg);
-    if (!call.entry) {
-      std::string kinds;
-      for (const EntryInfo* e : entries) kinds += (kinds.empty() ? "" : " or ") + std::string(argKindName(e->arg));
-      ctx.fail(type.name + "." + call.operation + " takes " + kinds + ", got " + jsonTypeName(arg));
-    }
+    call.entry = chooseEntry(entries, args);
+    if (!call.entry) ctx.fail(type.name + "." + call.operation + " takes " + entryForms(entries) + ", got " + givenForm(args));
   }
 };
 

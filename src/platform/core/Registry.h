@@ -13,9 +13,12 @@
 //   HANTU_ENUM(CamSet, Mode_TPS, Mode_FPS)
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Arg.h"
@@ -43,12 +46,24 @@ struct StaticFieldInfo {
   std::shared_ptr<void> initial;  // snapshot taken at registration, for resetStatics()
 };
 
+// One parameter of an entry point.
+struct EntryParam {
+  ArgKind kind = ArgKind::None;
+  // The component type of a Component parameter, the asset kind of an Asset parameter.
+  std::type_index cppType = typeid(void);
+};
+
 struct EntryInfo {
   std::string name;
+  // Every parameter, in order; empty for an entry point that takes none.
+  std::vector<EntryParam> params;
+  // The first parameter, or None: what one-argument callers (animation events, buttons) test.
   ArgKind arg = ArgKind::None;
-  // The component type of a Component argument, the asset kind of an Asset argument.
   std::type_index argCppType = typeid(void);
-  std::function<void(Component&, const Arg&)> call;
+  // Receives exactly one argument per parameter.
+  std::function<void(Component&, std::span<const Arg>)> call;
+
+  size_t arity() const { return params.size(); }
 };
 
 struct TypeInfo {
@@ -197,6 +212,13 @@ struct ArgTraits<std::shared_ptr<A>> {
 template <class A>
 using ArgType = std::remove_cvref_t<A>;
 
+template <class M>
+struct MethodParams;
+template <class R, class Owner, class... A>
+struct MethodParams<R (Owner::*)(A...)> {
+  using Types = std::tuple<A...>;
+};
+
 // Builders ---------------------------------------------------------------------------------
 
 template <class T>
@@ -260,31 +282,19 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class R, class Owner>
-  TypeBuilder& entry(std::string name, R (Owner::*method)()) {
+  // An entry point with any number of parameters of the kinds ArgTraits knows. Hooks and the
+  // runner pass one argument with "arg" and several with "args".
+  template <class R, class Owner, class... A>
+  TypeBuilder& entry(std::string name, R (Owner::*method)(A...)) {
     EntryInfo e;
     e.name = std::move(name);
-    e.arg = ArgKind::None;
-    e.call = [method](Component& c, const Arg&) { (static_cast<T&>(c).*method)(); };
-    info_.entries.push_back(std::move(e));
-    return *this;
-  }
-  template <class R, class Owner, class A>
-  TypeBuilder& entry(std::string name, R (Owner::*method)(A)) {
-    using Plain = ArgType<A>;
-    EntryInfo e;
-    e.name = std::move(name);
-    e.arg = ArgTraits<Plain>::kind;
-    if constexpr (ArgTraits<Plain>::kind == ArgKind::Component) {
-      if constexpr (IsRef<Plain>::value)
-        e.argCppType = typeid(typename IsRef<Plain>::Target);
-      else
-        e.argCppType = typeid(std::remove_pointer_t<Plain>);
+    e.params = {paramOf<ArgType<A>>()...};
+    if (!e.params.empty()) {
+      e.arg = e.params[0].kind;
+      e.argCppType = e.params[0].cppType;
     }
-    if constexpr (ArgTraits<Plain>::kind == ArgKind::Asset)
-      e.argCppType = typeid(typename IsSharedPtr<Plain>::Target);
-    e.call = [method](Component& c, const Arg& a) {
-      (static_cast<T&>(c).*method)(ArgTraits<Plain>::from(a));
+    e.call = [method](Component& c, std::span<const Arg> args) {
+      invokeWith(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
     };
     info_.entries.push_back(std::move(e));
     return *this;
@@ -298,6 +308,26 @@ class TypeBuilder {
   }
 
  private:
+  template <class Plain>
+  static EntryParam paramOf() {
+    EntryParam p;
+    p.kind = ArgTraits<Plain>::kind;
+    if constexpr (ArgTraits<Plain>::kind == ArgKind::Component) {
+      if constexpr (IsRef<Plain>::value)
+        p.cppType = typeid(typename IsRef<Plain>::Target);
+      else
+        p.cppType = typeid(std::remove_pointer_t<Plain>);
+    }
+    if constexpr (ArgTraits<Plain>::kind == ArgKind::Asset) p.cppType = typeid(typename IsSharedPtr<Plain>::Target);
+    return p;
+  }
+
+  template <class M, size_t... I>
+  static void invokeWith(T& owner, M method, [[maybe_unused]] std::span<const Arg> args, std::index_sequence<I...>) {
+    using Params = typename MethodParams<M>::Types;
+    (owner.*method)(ArgTraits<ArgType<std::tuple_element_t<I, Params>>>::from(args[I])...);
+  }
+
   template <class Value, class G, class S>
   TypeBuilder& propertyImpl(std::string name, G getter, S setter) {
     FieldInfo f;

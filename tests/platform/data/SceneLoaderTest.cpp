@@ -50,6 +50,11 @@ class Receiver : public Component {
   void TakeObject(Ref<SceneObject> o) { calls.push_back("object " + (o ? o->name() : std::string("none"))); }
   void Spawn(TransformRef t) { calls.push_back("transform " + (t ? t.object()->name() : std::string("none"))); }
   void Spawn(SceneObject* o) { calls.push_back("spawn object " + (o ? o->name() : std::string("none"))); }
+  void Camera(std::string key, float seconds) { calls.push_back("camera " + key + " " + std::to_string(seconds)); }
+  void Camera(std::string key) { calls.push_back("camera " + key); }
+  void Place(Ref<SceneObject> o, int slot, bool on) {
+    calls.push_back("place " + (o ? o->path() : std::string("none")) + " " + std::to_string(slot) + (on ? " on" : " off"));
+  }
 };
 HANTU_COMPONENT(Receiver) {
   t.entry("Ping", &Receiver::Ping);
@@ -60,6 +65,9 @@ HANTU_COMPONENT(Receiver) {
   t.entry("TakeObject", &Receiver::TakeObject);
   t.entry<void, Receiver, TransformRef>("Spawn", &Receiver::Spawn);
   t.entry<void, Receiver, SceneObject*>("Spawn", &Receiver::Spawn);
+  t.entry<void, Receiver, std::string, float>("Camera", &Receiver::Camera);
+  t.entry<void, Receiver, std::string>("Camera", &Receiver::Camera);
+  t.entry("Place", &Receiver::Place);
 }
 
 class Holder : public Component {
@@ -193,7 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"path escape", {{"Data", "../secret.json"}}, "leaves the assets folder"},
         BadCase{"hook to nothing", {{"OnHit", {{{"target", "Nobody"}, {"call", "Ping"}}}}}, "targets 'Nobody', which does not exist"},
         BadCase{"hook unknown op", {{"OnHit", {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "Pong"}}}}}, "Receiver has no operation 'Pong'"},
-        BadCase{"hook wrong arg", {{"OnHit", {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "TakeInt"}, {"arg", "x"}}}}}, "TakeInt takes an integer, got a string"}),
+        BadCase{"hook wrong arg", {{"OnHit", {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "TakeInt"}, {"arg", "x"}}}}}, "TakeInt takes an integer, got a string"},
+        BadCase{"hook too few args", {{"OnHit", {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "Place"}, {"args", {{{"object", "Hub"}}, 2}}}}}}, "Receiver.Place takes an object, an integer and a boolean, got an object and an integer"},
+        BadCase{"hook too many args", {{"OnHit", {{{"target", "Player/Model"}, {"call", "TakeInt"}, {"args", {1, 2}}}}}}, "TakeInt takes an integer, got an integer and an integer"},
+        BadCase{"hook args wrong kind", {{"OnHit", {{{"target", "Player/Model"}, {"call", "Camera"}, {"args", {2, "Bangun"}}}}}}, "Camera takes a string and a real number or a string, got an integer and a string"},
+        BadCase{"hook arg and args", {{"OnHit", {{{"target", "Player/Model"}, {"call", "TakeInt"}, {"arg", 1}, {"args", {1}}}}}}, "either \"arg\" (one argument) or \"args\""},
+        BadCase{"hook args not a list", {{"OnHit", {{{"target", "Player/Model"}, {"call", "TakeInt"}, {"args", 1}}}}}, "\"args\" is an array of arguments, got an integer"},
+        BadCase{"hook args unresolved", {{"OnHit", {{{"target", "Player/Model"}, {"call", "Place"}, {"args", {{{"object", "Nobody"}}, 1, true}}}}}}, "no object at 'Nobody'"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
@@ -307,6 +321,38 @@ TEST(EventHooks, BoundByNameWithEachArgumentType) {
                                        "object Hub", "transform Player", "spawn object Hub", "Ping"};
   EXPECT_EQ(r->calls, expected);
   EXPECT_FALSE(world.findByPath("Hub")->activeSelf()) << "effects are visible at once";
+}
+
+TEST(EventHooks, SeveralArgumentsReachTheOverloadWithAsManyParameters) {
+  TempAssets assets;
+  World world;
+  auto call = [](const char* op, nlohmann::json args) {
+    return nlohmann::json{{"target", "Player/Model"}, {"call", op}, {"args", args}};
+  };
+  nlohmann::json hook = {call("Camera", {"Bangun", 2}),  // an integer is taken for a real
+                         call("Camera", {"Bangun"}),     // one in a list is the same as "arg"
+                         call("Place", {{{"object", "Hub"}}, 3, true}),
+                         call("Place", {nullptr, -1, false}),
+                         call("Ping", nlohmann::json::array())};
+  SceneLoader::loadDocument(world, sceneWith({{"OnHit", hook}}), "scenes/Test.json");
+  world.findComponent<Holder>()->OnHit.invoke();
+  std::vector<std::string> expected = {"camera Bangun 2.000000", "camera Bangun", "place Hub 3 on", "place none -1 off",
+                                       "Ping"};
+  EXPECT_EQ(world.findComponent<Receiver>()->calls, expected);
+}
+
+TEST(EventHooks, ACloneCallsWithItsOwnObjectsAmongSeveralArguments) {
+  TempAssets assets;
+  assets.write("templates/Crate.json", R"({"name": "Crate",
+    "components": [{"type": "Holder", "OnHit": [{"target": "Crate/Lid", "call": "Place", "args": [{"object": "Crate"}, 1, true]}]}],
+    "children": [{"name": "Lid", "components": [{"type": "Receiver"}]}]})");
+  World world;
+  SceneLoader::loadDocument(world, {{"objects", {{{"template", "Crate"}, {"name", "C1"}}}}}, "scenes/T.json");
+  SceneObject& copy = world.clone(*world.findObject("C1"));
+  copy.setName("C2");
+  copy.getComponent<Holder>()->OnHit.invoke();
+  Receiver* lid = world.findByPath("C2/Lid")->getComponent<Receiver>();
+  EXPECT_EQ(lid->calls, std::vector<std::string>{"place C2 1 on"});
 }
 
 TEST(EventHooks, ACallWhoseTargetIsGoneIsLoggedAndSkipped) {
