@@ -163,6 +163,12 @@ void GameFixture::frames(int n, float dt) {
   for (int i = 0; i < n; ++i) world.step(dt);
 }
 
+void GameFixture::writeAsset(const std::string& relative, const std::string& text) {
+  std::filesystem::path file = assets_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
 hantu::SceneObject& GameFixture::object(const std::string& path) {
   hantu::SceneObject* o = world.findByPath(path);
   if (!o) throw std::runtime_error("no object at " + path);

@@ -44,6 +44,8 @@ class GameFixture : public ::testing::Test {
   TavroDevKontrol3D& player() { return *TavroDevKontrol3D::instance; }
   GameSystem& hub() { return *GameSystem::instance; }
   hantu::SceneObject& object(const std::string& path);
+  // Writes a file below the test's assets folder (a template, a material).
+  void writeAsset(const std::string& relative, const std::string& text);
 
   hantu::World world;
   std::unique_ptr<hantu::SettingsStore> store;

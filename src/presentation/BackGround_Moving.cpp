@@ -1,0 +1,26 @@
+#include "presentation/BackGround_Moving.h"
+
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+HANTU_COMPONENT(BackGround_Moving) {
+  t.field("SpeedX", &BackGround_Moving::SpeedX);
+  t.field("SpeedY", &BackGround_Moving::SpeedY);
+  t.field("render", &BackGround_Moving::render);
+}
+
+void BackGround_Moving::start() { render = object().getComponent<MeshRenderer>(); }
+
+void BackGround_Moving::update() {
+  if (!present(render, "render")) return;
+  // The renderer's own instance: other objects sharing the material keep still.
+  std::shared_ptr<Material> m = render->material();
+  const float dt = time().deltaTime;
+  m->mainTextureOffset = m->mainTextureOffset + Vec2{SpeedX * dt, SpeedY * dt};
+}
+
+}  // namespace game
