@@ -149,7 +149,8 @@ void complete(Transfer& t, CURLcode result) {
   } else if (result != CURLE_OK) {
     error = curl_easy_strerror(result);
     if (t.error[0]) error += std::string(": ") + t.error;
-  } else if (status >= 400) {
+  } else if (status < 200 || status > 299) {
+    // Only a success carries the file: an error page, or a redirect left unfollowed, is not it.
     error = "HTTP " + std::to_string(status);
   }
   t.request->finish(status, std::move(t.body), std::move(error));

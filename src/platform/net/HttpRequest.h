@@ -20,8 +20,8 @@ class HttpRequest final : public AsyncOperation {
   long status() const { return isDone() ? status_ : 0; }
   // The response text; empty whenever error() is not.
   const std::string& body() const { return isDone() ? body_ : empty(); }
-  // Empty on success; else why it failed (a time-out, a refused connection, a certificate,
-  // "HTTP 404", a response over the size cap).
+  // Empty on success (a status of 200 to 299); else why it failed (a time-out, a refused
+  // connection, a certificate, "HTTP 404" or any other status, a response over the size cap).
   const std::string& error() const { return isDone() ? error_ : empty(); }
   bool succeeded() const { return isDone() && error_.empty(); }
 

@@ -22,92 +22,16 @@
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpSystem.h"
+#include "LoopbackServer.h"
 
 extern char** environ;
 
 using namespace hantu;
 using namespace std::chrono_literals;
+using hantu::test::LoopbackServer;
+using hantu::test::ok;
 
 namespace {
-
-// A plain HTTP server on 127.0.0.1 with a port of its own; `respond` turns the request line
-// into the raw response, or into nothing to keep the connection open without answering.
-class LoopbackServer {
- public:
-  using Respond = std::function<std::string(const std::string& requestLine)>;
-
-  explicit LoopbackServer(Respond respond) : respond_(std::move(respond)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 16);
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~LoopbackServer() {
-    stop_ = true;
-    thread_.join();
-    for (int c : held_) close(c);
-    close(fd_);
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int requests() const { return requests_; }
-
- private:
-  void serve() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int c = accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
-      // A client that stops reading (over its size cap) must not hang the server.
-      timeval limit{1, 0};
-      setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-      std::string request;
-      char buf[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd in{c, POLLIN, 0};
-        if (poll(&in, 1, 1000) <= 0) break;
-        ssize_t n = recv(c, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        request.append(buf, static_cast<size_t>(n));
-      }
-      ++requests_;
-      std::string response = respond_(request.substr(0, request.find("\r\n")));
-      if (response.empty()) {
-        held_.push_back(c);
-        continue;
-      }
-      size_t sent = 0;
-      while (sent < response.size()) {
-        ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
-      }
-      close(c);
-    }
-  }
-
-  Respond respond_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> requests_{0};
-  std::vector<int> held_;
-};
-
-std::string ok(const std::string& body, bool withLength = true) {
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
-  if (withLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-  return head + "\r\n" + body;
-}
 
 std::string status(int code, const std::string& extraHeaders = "") {
   return "HTTP/1.1 " + std::to_string(code) + " X\r\nContent-Length: 9\r\nConnection: close\r\n" + extraHeaders +
@@ -126,6 +50,9 @@ LoopbackServer::Respond site() {
     if (line.rfind("GET /big-streamed ", 0) == 0) return ok(std::string(3 << 20, 'x'), false);
     if (line.rfind("GET /exactly-cap ", 0) == 0) return ok(std::string(1 << 20, 'y'));
     if (line.rfind("GET /moved ", 0) == 0) return status(302, "Location: /tavrodev/data.txt\r\n");
+    if (line.rfind("GET /status/204 ", 0) == 0) return "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+    if (line.rfind("GET /status/304 ", 0) == 0) return "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n";
+    if (line.rfind("GET /status/", 0) == 0) return status(std::stoi(line.substr(12)));
     if (line.rfind("GET /loop/", 0) == 0) {
       int n = std::stoi(line.substr(10));
       return status(302, "Location: /loop/" + std::to_string(n + 1) + "\r\n");
@@ -176,6 +103,41 @@ TEST_F(HttpFetch, an_error_status_fails_with_the_status_and_no_body) {
   EXPECT_EQ(r->error(), "HTTP 404");
   EXPECT_EQ(r->body(), "");
 }
+
+struct StatusCase {
+  const char* label;
+  const char* path;
+  int maxRedirects;
+  long status;
+  const char* error;
+};
+
+class StatusTest : public HttpFetch, public ::testing::WithParamInterface<StatusCase> {};
+
+// Only a success carries the file: a redirect that is not followed, an empty success and an
+// informational or odd status are told apart from the names file.
+TEST_P(StatusTest, only_a_status_of_200_to_299_delivers_the_body) {
+  const StatusCase& c = GetParam();
+  HttpOptions o;
+  o.maxRedirects = c.maxRedirects;
+  auto r = http.get(server.url(c.path), o);
+  ASSERT_TRUE(waitDone(*r));
+  EXPECT_EQ(r->status(), c.status);
+  EXPECT_EQ(r->error(), c.error);
+  if (*c.error) {
+    EXPECT_EQ(r->body(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusTest,
+                         ::testing::Values(StatusCase{"ok", "/tavrodev/data.txt", 5, 200, ""},
+                                           StatusCase{"no_content", "/status/204", 5, 204, ""},
+                                           StatusCase{"redirect_not_followed", "/moved", 0, 302, "HTTP 302"},
+                                           StatusCase{"not_modified", "/status/304", 5, 304, "HTTP 304"},
+                                           StatusCase{"server_error", "/status/500", 5, 500, "HTTP 500"},
+                                           StatusCase{"beyond_the_known_codes", "/status/299", 5, 299, ""},
+                                           StatusCase{"just_past_success", "/status/300", 0, 300, "HTTP 300"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HttpFetch, a_server_that_never_answers_times_out) {
   HttpOptions o;
