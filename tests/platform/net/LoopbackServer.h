@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,11 +38,27 @@ class LoopbackServer {
   ~LoopbackServer() {
     stop_ = true;
     thread_.join();
+    std::lock_guard lock(heldMutex_);
     for (int c : held_) close(c);
     close(fd_);
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int requests() const { return requests_; }
+  // Answers every connection held so far (a slow server finally replying); returns how many.
+  int answerHeld(const std::string& response) {
+    std::lock_guard lock(heldMutex_);
+    int n = static_cast<int>(held_.size());
+    for (int c : held_) {
+      sendAll(c, response);
+      close(c);
+    }
+    held_.clear();
+    return n;
+  }
+  int held() {
+    std::lock_guard lock(heldMutex_);
+    return static_cast<int>(held_.size());
+  }
 
  private:
   void serve() {
@@ -65,16 +82,20 @@ class LoopbackServer {
       ++requests_;
       std::string response = respond_(request.substr(0, request.find("\r\n")));
       if (response.empty()) {
+        std::lock_guard lock(heldMutex_);
         held_.push_back(c);
         continue;
       }
-      size_t sent = 0;
-      while (sent < response.size()) {
-        ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
-      }
+      sendAll(c, response);
       close(c);
+    }
+  }
+  static void sendAll(int c, const std::string& response) {
+    size_t sent = 0;
+    while (sent < response.size()) {
+      ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
     }
   }
 
@@ -84,6 +105,7 @@ class LoopbackServer {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
+  std::mutex heldMutex_;
   std::vector<int> held_;
 };
 
