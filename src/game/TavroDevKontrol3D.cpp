@@ -89,6 +89,7 @@ HANTU_COMPONENT(TavroDevKontrol3D) {
   t.entry("SetMaxDarah", &TavroDevKontrol3D::SetMaxDarah);
   t.entry("SetMaxDarahAja", &TavroDevKontrol3D::SetMaxDarahAja);
   t.entry("SetTextDarah", &TavroDevKontrol3D::SetTextDarah);
+  t.entry("v_EventKamera", &TavroDevKontrol3D::v_EventKamera);
   t.entry("Btn_Lari", &TavroDevKontrol3D::Btn_Lari);
   t.entry("FungsiLari", &TavroDevKontrol3D::FungsiLari);
   t.entry("Btn_Loncat", &TavroDevKontrol3D::Btn_Loncat);

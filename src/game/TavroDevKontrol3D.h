@@ -102,6 +102,8 @@ class TavroDevKontrol3D : public Component {
   void SetMaxDarah();
   void SetMaxDarahAja();
   void SetTextDarah();
+  // Forwards to the scene's keyed camera events (TavroDevKustomKameraEvent.v_AktifKamera).
+  void v_EventKamera(std::string key, float waktu);
 
   // Movement.
   void update() override;
