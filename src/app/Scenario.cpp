@@ -149,6 +149,37 @@ Step parseStep(const Json& j, size_t number, double dt) {
   return s;
 }
 
+// "serve": {"/path": "text", "/other": {"status": 404, "body": "text"}}
+std::map<std::string, ServedFile> parseServe(const Json& j) {
+  if (!j.is_object()) throw ScenarioError("\"serve\" is an object of paths and the texts they answer with");
+  std::map<std::string, ServedFile> files;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string what = "\"serve\": '" + it.key() + "'";
+    if (it.key().empty() || it.key()[0] != '/') throw ScenarioError(what + " is not a path starting with '/'");
+    ServedFile f;
+    const Json& v = it.value();
+    if (v.is_string()) {
+      f.body = v.get<std::string>();
+    } else if (v.is_object()) {
+      requireKeys(v, {"status", "body"}, what);
+      if (v.contains("status")) {
+        const Json& status = v["status"];
+        if (!isWholeNumber(status) || status.get<double>() < 100 || status.get<double>() > 599)
+          throw ScenarioError(what + ": \"status\" is an HTTP status from 100 to 599");
+        f.status = static_cast<int>(status.get<double>());
+      }
+      if (v.contains("body")) {
+        if (!v["body"].is_string()) throw ScenarioError(what + ": \"body\" is a text");
+        f.body = v["body"].get<std::string>();
+      }
+    } else {
+      throw ScenarioError(what + " is a text or {\"status\": ..., \"body\": ...}");
+    }
+    files.emplace(it.key(), std::move(f));
+  }
+  return files;
+}
+
 }  // namespace
 
 std::string Step::describe() const {
@@ -178,7 +209,8 @@ uint64_t frameAt(double seconds, double dt) {
 
 Scenario parseScenario(const Json& doc, const std::string& file) {
   if (!doc.is_object()) throw ScenarioError("a scenario is a JSON object");
-  requireKeys(doc, {"scene", "objects", "seed", "dt", "store", "ads", "until", "precision", "steps"}, "the scenario");
+  requireKeys(doc, {"scene", "objects", "seed", "dt", "store", "ads", "serve", "until", "precision", "steps"},
+              "the scenario");
   Scenario sc;
   sc.folder = std::filesystem::path(file).parent_path().string();
 
@@ -237,6 +269,7 @@ Scenario parseScenario(const Json& doc, const std::string& file) {
       throw ScenarioError(e.what());
     }
   }
+  if (doc.contains("serve")) sc.serve = parseServe(doc["serve"]);
   if (doc.contains("steps")) {
     const Json& steps = doc["steps"];
     if (!steps.is_array()) throw ScenarioError("\"steps\" is an array");

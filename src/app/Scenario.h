@@ -2,6 +2,7 @@
 // A runner scenario (docs/runner.md), read and checked in full before anything runs, so that a
 // mistake in step 40 does not surface after a long run.
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/RunnerPath.h"
+#include "app/ScenarioServer.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vec.h"
 #include "platform/ads/AdsService.h"
@@ -55,6 +57,9 @@ struct Scenario {
   double dt = 1.0 / 60.0;
   std::vector<std::pair<std::string, std::variant<int, std::string>>> store;  // in key order
   AdsScript ads;  // how the stand-in advertising service answers
+  // Files served on 127.0.0.1 while the scenario runs, by path; "${serve}" in the scenario's
+  // texts stands for the server's address.
+  std::map<std::string, ServedFile> serve;
   uint64_t lastFrame = 0;
   // Significant digits of the reals that print steps show (1..9; 9 is every bit of a 32-bit
   // real), so that a tiny change in the physics does not change every expected file.
@@ -71,6 +76,9 @@ uint64_t frameAt(double seconds, double dt);
 
 // No frame count beyond this is run, so a typo in "until" cannot hang a test.
 inline constexpr uint64_t kMaxFrames = 10'000'000;
+
+// Where a scenario's texts name the server of its "serve" files.
+inline constexpr const char* kServeToken = "${serve}";
 
 // Throws ScenarioError.
 Scenario parseScenario(const nlohmann::json& document, const std::string& file);

@@ -1,5 +1,6 @@
 #include "app/Sim.h"
 
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,10 +9,12 @@
 #include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "app/Boot.h"
 #include "app/RunnerPath.h"
 #include "app/Scenario.h"
+#include "app/ScenarioServer.h"
 #include "platform/core/Asset.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/LoadContext.h"
@@ -22,6 +25,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Format.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ads/Ads.h"
 #include "platform/store/SettingsStore.h"
 
@@ -110,12 +114,13 @@ class Run {
       else
         line("log", quoted(kind == LogKind::Warning ? "warning: " + text : text));
     });
-    if (!loadScene()) return kSimSceneFailed;
+    if (!startServer() || !loadScene()) return kSimSceneFailed;
     size_t next = 0;
     const std::vector<Step>& steps = scenario_.steps;
     for (frame_ = 0; frame_ <= scenario_.lastFrame; ++frame_) {
       while (next < steps.size() && steps[next].frame == frame_) runStep(steps[next++]);
       if (frame_ == 0) continue;
+      settleDownloads();
       try {
         world_.step(static_cast<float>(scenario_.dt));
       } catch (const std::exception& e) {
@@ -136,7 +141,7 @@ class Run {
  private:
   void line(const char* kind, const std::string& rest) {
     std::string s = "{\"t\":" + realText(frameTime(frame_, scenario_.dt)) + ",\"frame\":" + std::to_string(frame_) +
-                    ",\"" + kind + "\":" + rest + "}\n";
+                    ",\"" + kind + "\":" + (server_ ? replaced(rest, server_->address(), kServeToken) : rest) + "}\n";
     out_ << s;
     out_.flush();
   }
@@ -180,7 +185,7 @@ class Run {
       return false;
     }
     try {
-      if (!scenario_.objects.empty()) SceneLoader::addObjects(world_, scenario_.objects, "the scenario's objects");
+      if (!scenario_.objects.empty()) SceneLoader::addObjects(world_, served(scenario_.objects), "the scenario's objects");
     } catch (const std::exception& e) {
       line("error", quoted(std::string("the scenario's objects were not added: ") + e.what()));
       return false;
@@ -190,7 +195,49 @@ class Run {
 
   void failed(const Step& s, const std::string& why) { line("error", quoted(s.describe() + ": " + why)); }
 
-  void runStep(const Step& s) {
+  // The scenario's own server, when it serves files; its port is free at run time, so the
+  // output names it by the token instead.
+  bool startServer() {
+    if (scenario_.serve.empty()) return true;
+    try {
+      server_ = std::make_unique<ScenarioServer>(scenario_.serve);
+    } catch (const std::exception& e) {
+      line("error", quoted(e.what()));
+      return false;
+    }
+    return true;
+  }
+
+  static std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+      text.replace(at, what.size(), with);
+    return text;
+  }
+
+  // The scenario's values with the token naming its server's address.
+  Json served(const Json& j) const {
+    if (!server_) return j;
+    if (j.is_string()) return replaced(j.get<std::string>(), kServeToken, server_->address());
+    if (!j.is_structured()) return j;
+    Json out = j;
+    for (auto& item : out) item = served(item);
+    return out;
+  }
+
+  // Downloads started in a frame end before the next frame steps, as if the network answered
+  // at once: a run prints the same lines however fast the network is. A transfer ends by its
+  // own time-out at the latest.
+  static void settleDownloads() {
+    while (HttpClient::instance().inFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+
+  void runStep(const Step& given) {
+    Step local;
+    if (server_) {
+      local = given;
+      local.value = served(given.value);
+    }
+    const Step& s = server_ ? local : given;
     try {
       switch (s.kind) {
         case Step::Kind::Print: print(s); return;
@@ -310,6 +357,7 @@ class Run {
   PathContext paths_;
   uint64_t frame_ = 0;
   int listener_ = 0;
+  std::unique_ptr<ScenarioServer> server_;
 };
 
 const char* kUsage =

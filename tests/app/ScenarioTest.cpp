@@ -83,6 +83,15 @@ TEST(ScenarioParse, DefaultsToOneSixtiethOfASecondAndFrameZero) {
   EXPECT_TRUE(s.scene.is_null());
 }
 
+TEST(ScenarioParse, ServedFilesAreTextsOrAStatusWithABody) {
+  Scenario s = parse(R"({"serve": {"/tavrodev/data.txt": "B\nA\n", "/rusak": {"status": 503}}})");
+  ASSERT_EQ(s.serve.size(), 2u);
+  EXPECT_EQ(s.serve["/tavrodev/data.txt"].status, 200);
+  EXPECT_EQ(s.serve["/tavrodev/data.txt"].body, "B\nA\n");
+  EXPECT_EQ(s.serve["/rusak"].status, 503);
+  EXPECT_EQ(s.serve["/rusak"].body, "");
+}
+
 TEST(ScenarioParse, ReadsInputSteps) {
   Scenario s = parse(R"({"steps": [
       {"frame": 1, "input": {"joystick": [0.0, 1.0]}},
@@ -148,6 +157,12 @@ const BadScenario kBad[] = {
     {R"({"ads": {"watchToEnd": 1}})", "watchToEnd is true or false"},
     {R"({"ads": {"always": true}})", "\"ads\" has no key \"always\""},
     {R"({"ads": []})", "\"ads\" is an object"},
+    {R"({"serve": ["/a"]})", "\"serve\" is an object"},
+    {R"({"serve": {"tavrodev/data.txt": "x"}})", "'tavrodev/data.txt' is not a path starting with '/'"},
+    {R"({"serve": {"/a": 3}})", "'/a' is a text or"},
+    {R"({"serve": {"/a": {"status": 99}}})", "\"status\" is an HTTP status from 100 to 599"},
+    {R"({"serve": {"/a": {"status": 200, "delay": 1}}})", "'/a' has an unknown key 'delay'"},
+    {R"({"serve": {"/a": {"body": 5}}})", "\"body\" is a text"},
     {R"({"steps": {}})", "\"steps\" is an array"},
     {R"({"steps": [3]})", "step 1 is not an object"},
     {R"({"steps": [{"at": 0, "print": "A.active"}, {"at": 1, "jump": "A"}]})", "step 2 has an unknown key 'jump'"},
