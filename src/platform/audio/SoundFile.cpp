@@ -103,6 +103,10 @@ SoundInfo readOggInfo(std::string_view b) {
       uint64_t granule = u64(b, at + 6);
       if (granule != ~uint64_t{0}) {
         if (granule < preSkip) return failed(info.format, "the stream ends before it starts");
+        // A day of sound at the highest rate is far beyond any clip; a larger count is damage
+        // (and past 2^63 would read as a negative length).
+        if (granule - preSkip > uint64_t{384000} * 86400)
+          return failed(info.format, "the stream claims a length of more than a day");
         info.frames = static_cast<int64_t>(granule - preSkip);
         info.seconds = static_cast<double>(info.frames) / granuleRate;
         return info;

@@ -99,7 +99,40 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& file, const std::s
   } catch (const FileReadError& e) {
     return failed(shownName, e.what());
   }
+  return decodePng(bytes, shownName);
+}
+
+namespace {
+
+uint32_t bigEndian32(const std::string& b, size_t at) {
+  return (uint32_t{static_cast<uint8_t>(b[at])} << 24) | (uint32_t{static_cast<uint8_t>(b[at + 1])} << 16) |
+         (uint32_t{static_cast<uint8_t>(b[at + 2])} << 8) | uint32_t{static_cast<uint8_t>(b[at + 3])};
+}
+
+// Every chunk of a PNG must lie inside the file. The decoder sizes its buffers from the
+// lengths the chunks claim before it reads them, so a few bytes claiming a gigabyte would
+// otherwise cost a gigabyte.
+std::string pngChunkProblem(const std::string& b) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (b.size() < 8 || b.compare(0, 8, kSignature, 8) != 0) return "not a PNG file";
+  for (size_t at = 8; at < b.size();) {
+    if (b.size() - at < 12) return "a chunk is cut short";
+    uint64_t length = bigEndian32(b, at);
+    if (length > b.size() - at - 12) return "a chunk claims more bytes than the file holds";
+    if (b.compare(at + 4, 4, "IEND") == 0) return "";
+    at += 12 + length;
+  }
+  return "the file has no end chunk";
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::decodePng(const std::string& bytes, const std::string& shownName) {
   if (bytes.empty()) return failed(shownName, "the file is empty");
+  if (bytes.size() > static_cast<size_t>(kMaxFileBytes))
+    return failed(shownName, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (std::string problem = pngChunkProblem(bytes); !problem.empty())
+    return failed(shownName, "not a readable PNG (" + problem + ")");
   const int length = static_cast<int>(bytes.size());
   const auto* data0 = reinterpret_cast<const unsigned char*>(bytes.data());
 

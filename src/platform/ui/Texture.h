@@ -30,6 +30,8 @@ class Texture final : public Asset {
   // Decodes a .png file; on any failure writes one warning naming the file and returns the
   // placeholder. `shownName` is the name used in the warning.
   static std::shared_ptr<Texture> loadFile(const std::string& file, const std::string& shownName);
+  // The same for the bytes of a .png file already in memory.
+  static std::shared_ptr<Texture> decodePng(const std::string& bytes, const std::string& shownName);
 
   // Free for the renderer: its texture name for these pixels and the version it uploaded.
   mutable uint32_t gpuHandle = 0;

@@ -230,4 +230,12 @@ TEST(OggInfo, streams_we_cannot_time_are_refused) {
   EXPECT_FALSE(readOggInfo(oggPage(1, 0, vorbisHeader(0, 22050)) + oggPage(1, 10, "a")).ok());
 }
 
+// Found by fuzzing: a granule past 2^63 read as a negative length.
+TEST(OggInfo, a_stream_claiming_an_impossible_length_is_refused) {
+  for (uint64_t granule : {uint64_t{1} << 63, ~uint64_t{0} - 1, uint64_t{384000} * 86400 + 1}) {
+    SoundInfo info = readOggInfo(oggPage(5, 0, vorbisHeader(1, 48000)) + oggPage(5, granule, "a"));
+    EXPECT_FALSE(info.ok()) << granule << " gave " << info.seconds << " s";
+  }
+}
+
 }  // namespace

@@ -112,6 +112,18 @@ TEST_P(BadPicture, gives_a_placeholder_and_one_warning_naming_the_file) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadPicture, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Found by fuzzing: a data chunk claiming 2 GB made the decoder reserve 2 GB for a file of a
+// few bytes. The chunk lengths are checked against the file first.
+TEST_F(Pictures, a_chunk_claiming_more_than_the_file_holds_is_refused_before_decoding) {
+  writeFile("ui/claim.png",
+            std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
+                        "\x7f\xff\xff\xf0IDATxxxxxxxx",
+                        49));
+  LogCapture log;
+  EXPECT_TRUE(load("ui/claim.png")->isPlaceholder());
+  EXPECT_TRUE(log.contains("a chunk claims more bytes than the file holds")) << log.lines().front().text;
+}
+
 TEST(Placeholder, is_a_visible_magenta_and_black_checker) {
   auto t = Texture::makePlaceholder();
   ASSERT_GT(t->width(), 1);
