@@ -11,6 +11,8 @@ HANTU_COMPONENT(Renderer) {
   t.field("materials", &Renderer::materials);
   t.field("color", &Renderer::color);
   t.field("texture", &Renderer::texture);
+  t.property("mainTextureOffset", &Renderer::mainTextureOffset, &Renderer::setMainTextureOffset);
+  t.property("mainTextureScale", &Renderer::mainTextureScale, &Renderer::setMainTextureScale);
   t.entry("setVisible", &Renderer::setVisible);
   t.entry("setMaterial", &Renderer::setMaterial);
 }
@@ -27,9 +29,7 @@ void Renderer::setSlot(int i, std::shared_ptr<Material> m) {
   }
   auto n = static_cast<size_t>(i);
   if (materials.size() <= n) materials.resize(n + 1);
-  if (instanced_.size() <= n) instanced_.resize(n + 1, false);
   materials[n] = std::move(m);
-  instanced_[n] = false;
 }
 
 std::shared_ptr<Material> Renderer::materialAt(int i) {
@@ -39,9 +39,9 @@ std::shared_ptr<Material> Renderer::materialAt(int i) {
   }
   auto n = static_cast<size_t>(i);
   if (materials.size() <= n) materials.resize(n + 1);
-  if (instanced_.size() <= n) instanced_.resize(n + 1, false);
-  // A clone shares the original's list but not its flags, so it makes its own instance.
-  if (!instanced_[n]) {
+  if (instances_.size() <= n) instances_.resize(n + 1);
+  // A clone copies the original's list but not its instances, so it makes its own.
+  if (!materials[n] || materials[n] != instances_[n]) {
     std::shared_ptr<Material> base = materials[n];
     if (!base) {
       base = std::make_shared<Material>();
@@ -50,7 +50,7 @@ std::shared_ptr<Material> Renderer::materialAt(int i) {
       base->setAssetPath(object().name());
     }
     materials[n] = base->instantiate();
-    instanced_[n] = true;
+    instances_[n] = materials[n];
   }
   return materials[n];
 }
@@ -61,6 +61,19 @@ std::shared_ptr<const Material> Renderer::drawMaterial(int i) const {
   inline_->color = color;
   inline_->mainTexture = texture;
   return inline_;
+}
+
+Vec2 Renderer::mainTextureOffset() const { return drawMaterial(0)->mainTextureOffset; }
+Vec2 Renderer::mainTextureScale() const { return drawMaterial(0)->mainTextureScale; }
+
+void Renderer::setMainTextureOffset(Vec2 offset) {
+  if (offset == mainTextureOffset()) return;
+  if (auto m = material()) m->mainTextureOffset = offset;
+}
+
+void Renderer::setMainTextureScale(Vec2 scale) {
+  if (scale == mainTextureScale()) return;
+  if (auto m = material()) m->mainTextureScale = scale;
 }
 
 }  // namespace hantu

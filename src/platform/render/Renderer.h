@@ -44,10 +44,20 @@ class Renderer : public Component {
   // What a slot draws with: its material, or the inline colour and texture.
   std::shared_ptr<const Material> drawMaterial(int slot) const;
 
+  // The picture's scroll and tiling of slot 0 as drawn. Writing a different value changes
+  // this renderer's instance (material()), never the shared asset; writing the value it
+  // already has makes no instance, so loading and cloning leave shared materials shared.
+  Vec2 mainTextureOffset() const;
+  void setMainTextureOffset(Vec2 offset);
+  Vec2 mainTextureScale() const;
+  void setMainTextureScale(Vec2 scale);
+
  private:
   std::shared_ptr<Material> slot(int i) const;
   void setSlot(int i, std::shared_ptr<Material> m);
-  std::vector<bool> instanced_;
+  // The instance made for each slot; a slot holds its own instance only while it still holds
+  // this pointer (scene data, the runner or a clone may put another material there).
+  std::vector<std::shared_ptr<Material>> instances_;
   mutable std::shared_ptr<Material> inline_;
 };
 

@@ -40,6 +40,27 @@ TEST_F(Slots, SettingAMaterialReplacesTheInstance) {
   EXPECT_NE(second, first);
 }
 
+TEST_F(Slots, AMaterialWrittenIntoTheListIsInstancedAgainNotChangedInPlace) {
+  // Scene data and the runner write the list directly, past setMaterial.
+  renderer.material();
+  auto skin = std::make_shared<Material>();
+  renderer.materials[0] = skin;
+  auto inst = renderer.material();
+  EXPECT_NE(inst, skin);
+  renderer.setMainTextureOffset({0.5f, 0});
+  EXPECT_EQ(skin->mainTextureOffset, (Vec2{0, 0}));
+  EXPECT_EQ(renderer.mainTextureOffset(), (Vec2{0.5f, 0}));
+}
+
+TEST_F(Slots, WritingTheOffsetItAlreadyHasMakesNoInstance) {
+  renderer.setMainTextureOffset({0, 0});
+  renderer.setMainTextureScale({1, 1});
+  EXPECT_EQ(renderer.sharedMaterial(), shared);
+  renderer.setMainTextureScale({2, 1});
+  EXPECT_NE(renderer.sharedMaterial(), shared);
+  EXPECT_EQ(shared->mainTextureScale, (Vec2{1, 1}));
+}
+
 TEST_F(Slots, TheSecondSlotGrowsTheListAndDrawsItsOwnMaterial) {
   auto overlay = std::make_shared<Material>();
   renderer.setMaterialAt(1, overlay);
