@@ -4,6 +4,7 @@
 //   hantu screenshot SCENE OUT.png [--frames N] [--size WxH]
 //   hantu sim SCENARIO.json [--data-dir DIR]
 //   hantu validate [ASSETS_DIR]
+//   hantu soak [--scene NAME] [--hours H] [--seed N]
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,13 +19,15 @@ int main(int argc, char** argv) {
   if (command == "play") return hantu::runPlay(subArgc, subArgv);
   if (command == "sim") return hantu::runSim(subArgc, subArgv);
   if (command == "validate") return hantu::runValidate(subArgc, subArgv);
+  if (command == "soak") return hantu::runSoak(subArgc, subArgv);
   if (command == "screenshot") return hantu::runScreenshot(subArgc, subArgv);
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(
         "usage: hantu [play [SCENE]]\n"
         "       hantu screenshot SCENE OUT.png [--frames N] [--size WxH]\n"
         "       hantu sim SCENARIO.json [--data-dir DIR]\n"
-        "       hantu validate [ASSETS_DIR]\n");
+        "       hantu validate [ASSETS_DIR]\n"
+        "       hantu soak [--scene NAME] [--hours H] [--seed N] [--dt SECONDS]\n");
     return 0;
   }
   if (command.size() > 0 && command[0] != '-') {
