@@ -169,6 +169,29 @@ void GameFixture::writeAsset(const std::string& relative, const std::string& tex
   std::ofstream(file) << text;
 }
 
+void GameFixture::writeSound(const std::string& relative, float seconds) {
+  // 8 kHz, mono, 8-bit PCM: one byte per sample, 128 is silence.
+  const uint32_t rate = 8000;
+  const auto samples = static_cast<uint32_t>(seconds * rate);
+  auto le = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::string wav = "RIFF";
+  le(wav, 36 + samples, 4);
+  wav += "WAVEfmt ";
+  le(wav, 16, 4);
+  le(wav, 1, 2);     // PCM
+  le(wav, 1, 2);     // mono
+  le(wav, rate, 4);
+  le(wav, rate, 4);  // bytes per second
+  le(wav, 1, 2);     // block size
+  le(wav, 8, 2);     // bits per sample
+  wav += "data";
+  le(wav, samples, 4);
+  wav.append(samples, static_cast<char>(128));
+  writeAsset(relative, wav);
+}
+
 hantu::SceneObject& GameFixture::object(const std::string& path) {
   hantu::SceneObject* o = world.findByPath(path);
   if (!o) throw std::runtime_error("no object at " + path);

@@ -46,6 +46,8 @@ class GameFixture : public ::testing::Test {
   hantu::SceneObject& object(const std::string& path);
   // Writes a file below the test's assets folder (a template, a material).
   void writeAsset(const std::string& relative, const std::string& text);
+  // A silent WAV clip of that length below the assets folder ("sounds/tik.wav").
+  void writeSound(const std::string& relative, float seconds);
 
   hantu::World world;
   std::unique_ptr<hantu::SettingsStore> store;
