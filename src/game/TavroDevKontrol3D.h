@@ -141,6 +141,14 @@ class TavroDevKontrol3D : public Component {
   Sequence showHide(int id, float delay);
   Sequence dying();
   void resetModelRotation();
+  // The steps of the per-frame update.
+  bool standsStill() const;
+  Vec3 stickInput();
+  void walk(Vec3 d);
+  void playWalk();
+  void animateFirstPerson();
+  void animateThirdPerson(Quat heading);
+  void turnCamera();
   bool isGround(const Collision& collision, float& upDot) const;
   SceneObject* projectileTemplate(int IdSerangan);
   void hurtBy(const ListDMG& rule, SceneObject& hazard);

@@ -22,89 +22,98 @@ constexpr float kFallOutHeight = -2.0f;
 constexpr float kTurnBlend = 0.325f;
 }  // namespace
 
-void TavroDevKontrol3D::update() {
-  // 1. Even while dead or talking.
-  if (transform().position().y <= kFallOutHeight) transform().setPosition(kRespawn);
+// Standing means no horizontal motion at all: walking straight north or south is walking too,
+// so it plays the walk, keeps running and turns the heading like any other direction.
+bool TavroDevKontrol3D::standsStill() const {
+  if (!rb) return true;
+  Vec3 v = rb->velocity();
+  return v.x == 0.0f && v.z == 0.0f;
+}
 
-  // 2.
+void TavroDevKontrol3D::update() {
+  // A player who fell off the map comes back even while dead or talking.
+  if (transform().position().y <= kFallOutHeight) transform().setPosition(kRespawn);
+  // Dead or in a conversation: no movement, facing or camera input; physics keeps the body.
   if (Meninggol || DataPermanent::IsLagiNgobrol) return;
 
-  // 3.
   FungsiLari();
-
-  // 4, 5. Not normalised: a half-tilted stick walks at half speed.
-  Vec3 d;
-  if (present(JoystickKiri, "JoystickKiri")) d = {JoystickKiri->horizontal(), 0, JoystickKiri->vertical()};
-  float s = LagiLari ? PlayerSpeedLari : PlayerSpeed;
-  Vec3 m = Quat::euler(0, CameraAngle, 0) * d;
-
-  // 6.
-  bool hasBody = present(rb, "rb");
-  if (!AnimasiCustom && hasBody) {
-    Vec3 v = rb->velocity();
-    rb->setVelocity({s * m.x, v.y, s * m.z});
+  const Vec3 d = stickInput();
+  walk(d);
+  // Turning toward the stick's direction seen from the camera; nudged forward so a stick held
+  // straight back still turns one definite way.
+  const float a = signedAngle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.001f, Vec3::up());
+  if (TipeKamera != CamSet::Mode_TPS)
+    animateFirstPerson();
+  else
+    animateThirdPerson(Quat::euler(0, CameraAngle + a, 0));
+  turnCamera();
+  // Facing the nearest target is a full look, pitch included, over the heading set above.
+  if (HadapMusuh && present(sensor, "sensor")) {
+    sensor->pulse();
+    if (SceneObject* nearest = sensor->nearest()) transform().lookAt(nearest->transform().position());
   }
+}
 
-  // 7.
-  float a = signedAngle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.001f, Vec3::up());
-  Quat headingTps = Quat::euler(0, CameraAngle + a, 0);
-  Quat headingFps = Quat::euler(0, CameraAngle, 0);
+Vec3 TavroDevKontrol3D::stickInput() {
+  // Not normalised: a half-tilted stick walks at half speed.
+  if (!present(JoystickKiri, "JoystickKiri")) return {};
+  return {JoystickKiri->horizontal(), 0, JoystickKiri->vertical()};
+}
 
-  // 8. Only the x component is tested: walking exactly along z counts as standing.
-  bool standing = hasBody ? rb->velocity().x == 0.0f : true;
-  Animator* animator = anim.get();
+void TavroDevKontrol3D::walk(Vec3 d) {
+  // A special animation (attack, jump, knock) leaves the velocity to physics.
+  if (AnimasiCustom || !present(rb, "rb")) return;
+  const float s = LagiLari ? PlayerSpeedLari : PlayerSpeed;
+  const Vec3 m = Quat::euler(0, CameraAngle, 0) * d;
+  rb->setVelocity({s * m.x, rb->velocity().y, s * m.z});
+}
 
-  if (TipeKamera != CamSet::Mode_TPS) {
-    // 9.
-    if (standing) {
-      if (animator) animator->setBool("Stop", true);
-      if (LagiLari) LagiLari = false;
-    } else if (!AnimasiCustom) {
-      if (animator) {
-        animator->play(LagiLari ? "Lari" : "Jalan");
-        animator->setBool("Stop", false);
-      }
-    }
-    transform().setRotation(headingFps);
-    resetModelRotation();
-  } else {
-    // 10.
-    if (standing) {
-      if (animator) animator->setBool("Stop", true);
-      if (LagiLari) {
-        LagiLari = false;
-        resetModelRotation();
-      }
-    } else if (!AnimasiCustom) {
-      if (animator) {
-        animator->play(LagiLari ? "Lari" : "Jalan");
-        animator->setBool("Stop", false);
-      }
-      transform().setRotation(Quat::lerp(transform().rotation(), headingTps, kTurnBlend));
-    }
+void TavroDevKontrol3D::playWalk() {
+  if (Animator* animator = anim.get()) {
+    animator->play(LagiLari ? "Lari" : "Jalan");
+    animator->setBool("Stop", false);
   }
+}
 
-  // 11. The heading grows without bound; only the two vertical values are clamped.
+void TavroDevKontrol3D::animateFirstPerson() {
+  if (standsStill()) {
+    if (anim) anim->setBool("Stop", true);
+    LagiLari = false;
+  } else if (!AnimasiCustom) {
+    playWalk();
+  }
+  // The body always faces where the first-person camera looks.
+  transform().setRotation(Quat::euler(0, CameraAngle, 0));
+  resetModelRotation();
+}
+
+void TavroDevKontrol3D::animateThirdPerson(Quat heading) {
+  if (standsStill()) {
+    if (anim) anim->setBool("Stop", true);
+    if (LagiLari) {
+      LagiLari = false;
+      resetModelRotation();
+    }
+  } else if (!AnimasiCustom) {
+    playWalk();
+    // Released, the stick leaves the heading where it is: only walking turns the body.
+    transform().setRotation(Quat::lerp(transform().rotation(), heading, kTurnBlend));
+  }
+}
+
+void TavroDevKontrol3D::turnCamera() {
+  // The heading grows without bound; only the two vertical values are clamped.
   Vec2 drag;
   if (present(TouchField, "TouchField")) drag = TouchField->touchDist();
   CameraAngle += drag.x * CameraSpeed.x;
   CameraAngleY = clamp(CameraAngleY - drag.y * CameraSpeed.y, ClampY.x, ClampY.y);
   CameraAngleYFPS = clamp(CameraAngleYFPS - drag.y * CameraSpeedFPS, ClampYFPS.x, ClampYFPS.y);
 
-  // 12, 13.
-  int rigIndex = static_cast<int>(TipeKamera);
-  if (auto* rig = element(Kamera, rigIndex, "Kamera"); rig && present(*rig, "Kamera")) {
-    (*rig)->setHorizontalAxis(CameraAngle);
-    (*rig)->setVerticalAxis(CameraAngleY);
-    if (TipeKamera == CamSet::Mode_FPS)
-      (*rig)->transform().setLocalRotation(Quat::euler(CameraAngleYFPS, 0, 0));
-  }
-
-  // 14. A full look, pitch included, overriding the heading above.
-  if (HadapMusuh && present(sensor, "sensor")) {
-    sensor->pulse();
-    if (SceneObject* nearest = sensor->nearest()) transform().lookAt(nearest->transform().position());
-  }
+  auto* rig = element(Kamera, static_cast<int>(TipeKamera), "Kamera");
+  if (!rig || !present(*rig, "Kamera")) return;
+  (*rig)->setHorizontalAxis(CameraAngle);
+  (*rig)->setVerticalAxis(CameraAngleY);
+  if (TipeKamera == CamSet::Mode_FPS) (*rig)->transform().setLocalRotation(Quat::euler(CameraAngleYFPS, 0, 0));
 }
 
 void TavroDevKontrol3D::Btn_Lari(bool Lari) {
@@ -152,8 +161,7 @@ void TavroDevKontrol3D::onCollisionEnter(const Collision& collision) {
   float upDot = 0;
   if (!isGround(collision, upDot) || upDot <= 0.5f) return;
   if (anim) {
-    bool still = rb && rb->velocity().x == 0.0f;
-    anim->play(still ? "Idle" : (LagiLari ? "Lari" : "Jalan"));
+    anim->play(standsStill() ? "Idle" : (LagiLari ? "Lari" : "Jalan"));
     anim->setBool("Stop", true);
   }
   AnimasiCustom = false;

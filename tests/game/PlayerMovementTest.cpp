@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "GameFixture.h"
 #include "game/DataPermanent.h"
 #include "platform/anim/Animator.h"
@@ -40,15 +42,55 @@ TEST_F(Player, WalksRelativeToTheCameraHeadingAtHalfSpeedForAHalfTiltedStick) {
   EXPECT_NEAR(v.z, 0.0f, 1e-4);
 }
 
-TEST_F(Player, MovingExactlyAlongZCountsAsStandingAndDoesNotTurn) {
+// Every direction of the stick walks, runs and turns alike, the two that move exactly along
+// the world's z axis included.
+struct Direction {
+  const char* name;
+  Vec2 stick;
+};
+
+const Direction kDirections[] = {
+    {"north", {0, 1}},      {"south", {0, -1}},      {"east", {1, 0}},       {"west", {-1, 0}},
+    {"north_east", {0.7f, 0.7f}}, {"north_west", {-0.7f, 0.7f}}, {"south_east", {0.7f, -0.7f}}, {"south_west", {-0.7f, -0.7f}},
+};
+
+class Walking : public GameFixture, public ::testing::WithParamInterface<Direction> {};
+
+TEST_P(Walking, WalksRunsAndTurnsTowardTheStick) {
   load();
-  player().LagiLari = true;
-  Quat before = object("Player").transform().rotation();
-  input().setJoystickOverride({0, 1});
-  frames(3);
-  EXPECT_FALSE(player().LagiLari) << "running ends when the x velocity is exactly 0";
+  const Vec2 stick = GetParam().stick;
+  input().setJoystickOverride(stick);
+  seconds(1.0f);
+  EXPECT_EQ(player().anim->currentStateName(), "Jalan");
+  EXPECT_FALSE(player().anim->getBool("Stop"));
+  Vec3 facing = object("Player").transform().forward();
+  Vec3 wanted = Vec3{stick.x, 0, stick.y}.normalized();
+  EXPECT_GT(dot(facing, wanted), 0.999f) << "after a second the body faces where it walks";
+
+  player().Btn_Lari(true);
+  seconds(1.0f);
+  EXPECT_TRUE(player().LagiLari) << "running lasts while the stick is held";
+  EXPECT_EQ(player().anim->currentStateName(), "Lari");
+  Vec3 v = player().rb->velocity();
+  EXPECT_NEAR(std::hypot(v.x, v.z), 8.0f * std::hypot(stick.x, stick.y), 1e-3f);
+
+  input().setJoystickOverride({0, 0});
+  frames(2);
+  EXPECT_FALSE(player().LagiLari) << "letting go of the stick stands still, and running ends";
   EXPECT_TRUE(player().anim->getBool("Stop"));
-  EXPECT_EQ(object("Player").transform().rotation(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, Walking, ::testing::ValuesIn(kDirections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Player, LandingWhileWalkingNorthPlaysTheWalk) {
+  load();
+  seconds(1.0f);
+  input().setJoystickOverride({0, 1});
+  player().Btn_Loncat();
+  for (int i = 0; i < 120 && !player().BisaLoncat; ++i) frames(1);
+  ASSERT_TRUE(player().BisaLoncat);
+  EXPECT_EQ(player().anim->currentStateName(), "Jalan") << "moving straight along z is not standing";
 }
 
 TEST_F(Player, TurnsTowardTheStickByAFixedBlendAndStopsTurningWhenReleased) {
