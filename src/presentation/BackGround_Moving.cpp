@@ -2,7 +2,6 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game {
@@ -17,10 +16,9 @@ void BackGround_Moving::start() { render = object().getComponent<MeshRenderer>()
 
 void BackGround_Moving::update() {
   if (!present(render, "render")) return;
-  // The renderer's own instance: other objects sharing the material keep still.
-  std::shared_ptr<Material> m = render->material();
+  // The renderer's own instance moves: other objects sharing the material keep still.
   const float dt = time().deltaTime;
-  m->mainTextureOffset = m->mainTextureOffset + Vec2{SpeedX * dt, SpeedY * dt};
+  render->setMainTextureOffset(render->mainTextureOffset() + Vec2{SpeedX * dt, SpeedY * dt});
 }
 
 }  // namespace game
