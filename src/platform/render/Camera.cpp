@@ -8,6 +8,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
+#include "platform/ui/Texture.h"
 
 namespace hantu {
 namespace {
@@ -29,6 +30,7 @@ HANTU_COMPONENT(Camera) {
   t.field("backgroundColor", &Camera::backgroundColor);
   t.field("depth", &Camera::depth);
   t.field("cullingMask", &Camera::cullingMask);
+  t.field("targetTexture", &Camera::targetTexture);
 }
 
 Camera* Camera::main(World& world) {
@@ -43,8 +45,14 @@ Camera* Camera::main(World& world) {
 
 Vec2 Camera::screenSize() { return Screen::size(); }
 
+Vec2 Camera::pixelSize() const {
+  if (targetTexture && targetTexture->isRenderTarget())
+    return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
+  return screenSize();
+}
+
 float Camera::aspect() const {
-  Vec2 s = screenSize();
+  Vec2 s = pixelSize();
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
@@ -95,12 +103,12 @@ Vec3 Camera::viewportToWorldPoint(Vec3 vp) const {
 }
 
 Vec3 Camera::screenToViewportPoint(Vec3 s) const {
-  Vec2 size = screenSize();
+  Vec2 size = pixelSize();
   return {size.x > 0 ? s.x / size.x : 0, size.y > 0 ? s.y / size.y : 0, s.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 v) const {
-  Vec2 size = screenSize();
+  Vec2 size = pixelSize();
   return {v.x * size.x, v.y * size.y, v.z};
 }
 

@@ -7,12 +7,15 @@
 // distance in world units in front of the camera (along its forward axis). The camera looks
 // along its object's +z with +y up.
 #include <glm/mat4x4.hpp>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vec.h"
 
 namespace hantu {
+
+class Texture;
 
 enum class ClearFlags { Sky, SolidColor, DepthOnly, Nothing };
 
@@ -27,6 +30,9 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   float depth = 0;       // cameras draw in increasing depth; a later one draws over
   int cullingMask = -1;  // layers drawn, one bit per layer
+  // A render texture (ui/Texture.h) to draw into instead of the screen; an interface image
+  // or a material shows it. Such cameras draw before the ones that draw to the screen.
+  std::shared_ptr<Texture> targetTexture;
 
   // The first enabled camera on an active object tagged "MainCamera", else the first
   // enabled camera; nullptr when there is none.
@@ -35,6 +41,9 @@ class Camera : public Component {
   // The screen the conversions use (input/Screen.h): the window's drawable size, or
   // 1280 × 720 headless.
   static Vec2 screenSize();
+  // The pixels this camera draws: its render texture's size, else the screen's. Its screen
+  // points are pixels of that picture.
+  Vec2 pixelSize() const;
 
   float aspect() const;
   glm::mat4 viewMatrix() const;

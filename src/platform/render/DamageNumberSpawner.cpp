@@ -15,6 +15,7 @@ HANTU_COMPONENT(DamageNumberSpawner) {
   t.field("offset", &DamageNumberSpawner::offset);
   t.field("riseSpeed", &DamageNumberSpawner::riseSpeed);
   t.field("lifetime", &DamageNumberSpawner::lifetime);
+  t.field("overlay", &DamageNumberSpawner::overlay);
   t.field("popupTemplate", &DamageNumberSpawner::popupTemplate);
 }
 
@@ -52,7 +53,10 @@ SceneObject& DamageNumberSpawner::spawn(Vec3 worldPosition, float number) {
     label->characterSize = characterSize;
     label->bold = true;
   }
-  if (label) label->text = shortestNumber(number);
+  if (label) {
+    label->text = shortestNumber(number);
+    label->overlay = label->overlay || overlay;
+  }
   auto* floating = obj->getComponent<FloatingText>();
   if (!floating) floating = &obj->addComponent<FloatingText>();
   floating->riseSpeed = riseSpeed;

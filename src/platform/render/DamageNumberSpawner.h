@@ -18,6 +18,9 @@ class DamageNumberSpawner : public Component {
   Vec3 offset{0, 2, 0};  // added to the spawn position
   float riseSpeed = 1.5f;  // world units per second
   float lifetime = 1;      // seconds of scaled time
+  // The number is drawn over the scene (TextMesh3D.overlay), so the head that was hit, or a
+  // wall in front of it, never hides it; the template's own setting is kept when false.
+  bool overlay = true;
   // Cloned instead of the built-in label when set; its first TextMesh3D gets the number.
   Ref<SceneObject> popupTemplate;
 

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -191,6 +192,17 @@ bool registerModelLoader() {
 }
 const bool modelLoaderRegistered = registerModelLoader();
 
+// Surfaces from the index where each usemtl stood; a material named before any face, or two
+// in a row, starts no empty surface. One surface stays implicit.
+void splitSurfaces(Mesh& mesh, const std::vector<uint32_t>& starts) {
+  std::vector<uint32_t> cuts{0};
+  for (uint32_t s : starts)
+    if (s > cuts.back() && s < mesh.indices.size()) cuts.push_back(s);
+  if (cuts.size() < 2) return;
+  cuts.push_back(static_cast<uint32_t>(mesh.indices.size()));
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) mesh.submeshes.push_back({cuts[i], cuts[i + 1] - cuts[i]});
+}
+
 }  // namespace
 
 void Mesh::computeBounds() {
@@ -217,6 +229,12 @@ void Mesh::orientToNormals() {
     if (dot(cross(b.position - a.position, c.position - a.position), n) > 0)
       std::swap(indices[i + 1], indices[i + 2]);
   }
+}
+
+SubMesh Mesh::surfaceForSlot(int slot) const {
+  if (submeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+  size_t i = std::min(static_cast<size_t>(std::max(slot, 0)), submeshes.size() - 1);
+  return submeshes[i];
 }
 
 bool isPrimitiveName(const std::string& name) { return makers().count(name) != 0; }
@@ -260,6 +278,7 @@ std::shared_ptr<Mesh> parseObj(const std::string& text) {
   std::string line;
   int lineNo = 0;
   bool anyNormals = false;
+  std::vector<uint32_t> surfaceStarts;
   auto fail = [&](const std::string& why) {
     throw std::runtime_error("line " + std::to_string(lineNo) + ": " + why);
   };
@@ -322,10 +341,13 @@ std::shared_ptr<Mesh> parseObj(const std::string& text) {
       if (face.size() < 3) fail("a face needs at least three vertices");
       for (size_t i = 1; i + 1 < face.size(); ++i)
         mesh->indices.insert(mesh->indices.end(), {face[0], face[i], face[i + 1]});
+    } else if (kind == "usemtl") {
+      surfaceStarts.push_back(static_cast<uint32_t>(mesh->indices.size()));
     }
-    // Other statements (o, g, s, usemtl, mtllib) do not change the shape.
+    // Other statements (o, g, s, mtllib) do not change the shape.
   }
   if (mesh->indices.empty()) throw std::runtime_error("no faces");
+  splitSurfaces(*mesh, surfaceStarts);
   if (!anyNormals) {
     // OBJ faces are counter-clockwise seen from outside in a right-handed file; we mirror z
     // on import, so the face normal is -cross(b - a, c - a) in our frame.

@@ -17,11 +17,19 @@ struct MeshVertex {
   Vec2 uv;
 };
 
+// A run of the index list drawn with one material slot.
+struct SubMesh {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
 class Mesh : public Asset {
  public:
   std::string name;
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles, counter-clockwise as seen from outside
+  // The surfaces, one per material slot; empty: the whole mesh is one surface.
+  std::vector<SubMesh> submeshes;
   Vec3 boundsMin, boundsMax;
   bool placeholder = false;  // stands in for a file that could not be read
 
@@ -31,6 +39,11 @@ class Mesh : public Asset {
   void orientToNormals();
   Vec3 boundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
   float boundsRadius() const { return (boundsMax - boundsMin).length() * 0.5f; }
+
+  int surfaceCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
+  // What material slot `slot` draws: its own surface, or the last one again for a slot past
+  // the surfaces (an overlay drawn over the whole of a one-surface mesh).
+  SubMesh surfaceForSlot(int slot) const;
 };
 
 // Built-in shapes, shared and never modified; names as scene data writes them.
@@ -48,8 +61,9 @@ bool isPrimitiveName(const std::string& name);
 // read gives one warning naming it and the cube, so a broken model shows as a box.
 std::shared_ptr<const Mesh> findMesh(const std::string& nameOrPath);
 
-// Parses Wavefront OBJ text (v, vn, vt, f with polygons fanned); throws std::runtime_error
-// with the line number on malformed input.
+// Parses Wavefront OBJ text (v, vn, vt, f with polygons fanned; each usemtl starts the next
+// surface, for the next material slot); throws std::runtime_error with the line number on
+// malformed input.
 std::shared_ptr<Mesh> parseObj(const std::string& text);
 
 }  // namespace hantu

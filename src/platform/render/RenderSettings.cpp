@@ -14,6 +14,7 @@ HANTU_COMPONENT(RenderSettings) {
   t.field("skyTopColor", &RenderSettings::skyTopColor);
   t.field("skyHorizonColor", &RenderSettings::skyHorizonColor);
   t.field("skyBottomColor", &RenderSettings::skyBottomColor);
+  t.field("shadowDistance", &RenderSettings::shadowDistance);
 }
 
 RenderLook RenderSettings::of(World& world) {

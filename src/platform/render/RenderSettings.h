@@ -15,6 +15,7 @@ struct RenderLook {
   Color skyTopColor{0.22f, 0.32f, 0.55f, 1};
   Color skyHorizonColor{0.65f, 0.72f, 0.8f, 1};
   Color skyBottomColor{0.25f, 0.25f, 0.25f, 1};
+  float shadowDistance = 40;  // from the main camera; shadows fade out toward it
 };
 
 class RenderSettings : public Component {
@@ -27,9 +28,11 @@ class RenderSettings : public Component {
   Color skyTopColor = RenderLook{}.skyTopColor;
   Color skyHorizonColor = RenderLook{}.skyHorizonColor;
   Color skyBottomColor = RenderLook{}.skyBottomColor;
+  float shadowDistance = RenderLook{}.shadowDistance;
 
   RenderLook look() const {
-    return {ambientColor, fog, fogColor, fogStart, fogEnd, skyTopColor, skyHorizonColor, skyBottomColor};
+    return {ambientColor, fog, fogColor, fogStart, fogEnd, skyTopColor, skyHorizonColor, skyBottomColor,
+            shadowDistance};
   }
   // The scene's settings, or the defaults.
   static RenderLook of(World& world);

@@ -1,12 +1,13 @@
 #pragma once
-// Draws the world with OpenGL 3.3: every enabled camera in order of depth, then the
-// interface draw list, then the hit flash. Added only by play and screenshot, after a
-// Window made its context current; nothing here exists headless.
+// Draws the world with OpenGL 3.3. Added only by play and screenshot, after a Window made
+// its context current; nothing here exists headless.
 //
-// Frames go to an offscreen target the size of the screen (input/Screen.h), then to the
-// window; readPixels() gives the last frame for screenshots. Opaque surfaces are drawn one
-// instanced call per mesh and picture; transparent ones (colour alpha below 1, sprites, 3D
-// text, particles) back to front after them.
+// A frame runs fixed passes: the shadow map of the main light; then every enabled camera
+// (those drawing into render textures first, then those drawing to the screen, each in
+// increasing depth) with its clear, opaque surfaces, transparent surfaces and particles, and
+// world-space text drawn over the scene; then the hit flash and the interface. Frames go to
+// an offscreen target the size of the screen (input/Screen.h), then to the window;
+// readPixels() gives the last frame for screenshots.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
+#include "platform/render/DrawItems.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace hantu {
@@ -23,6 +25,7 @@ class TextRaster;
 class RenderSystem : public Subsystem {
  public:
   using UiSource = std::function<std::vector<UiDrawItem>(World&, Vec2 screenSize)>;
+  using Stats = RenderStats;
 
   RenderSystem();
   ~RenderSystem() override;
@@ -33,11 +36,7 @@ class RenderSystem : public Subsystem {
   // Where the interface comes from (buildUiDrawList in the game); none draws no interface.
   void setUiSource(UiSource source) { uiSource_ = std::move(source); }
 
-  struct Stats {
-    int drawCalls = 0;
-    int instances = 0;
-    int culled = 0;
-  };
+  // Of the last frame.
   const Stats& stats() const { return stats_; }
 
   int width() const;

@@ -11,6 +11,7 @@ HANTU_COMPONENT(Renderer) {
   t.field("materials", &Renderer::materials);
   t.field("color", &Renderer::color);
   t.field("texture", &Renderer::texture);
+  t.field("castShadows", &Renderer::castShadows);
   t.property("mainTextureOffset", &Renderer::mainTextureOffset, &Renderer::setMainTextureOffset);
   t.property("mainTextureScale", &Renderer::mainTextureScale, &Renderer::setMainTextureScale);
   t.entry("setVisible", &Renderer::setVisible);

@@ -23,6 +23,7 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials;
   Color color = Color::white();
   std::shared_ptr<Texture> texture;
+  bool castShadows = true;  // opaque surfaces darken what lies behind them from the main light
 
   // Hiding keeps the component and its state; it only stops drawing.
   void setVisible(bool visible) { setEnabled(visible); }

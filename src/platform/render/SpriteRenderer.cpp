@@ -10,6 +10,7 @@ HANTU_COMPONENT(SpriteRenderer) {
   t.field("texture", &SpriteRenderer::texture);
   t.field("size", &SpriteRenderer::size);
   t.field("faceCamera", &SpriteRenderer::faceCamera);
+  t.field("overlay", &SpriteRenderer::overlay);
 }
 
 float SpriteRenderer::height() const {

@@ -17,6 +17,8 @@ class SpriteRenderer : public Component {
   std::shared_ptr<Texture> texture;
   float size = 1;
   bool faceCamera = false;
+  // Drawn over the scene, so nothing in front hides it (a bar over a head).
+  bool overlay = false;
 
   Color getColor() const { return color; }
   void setColor(Color c) { color = c; }

@@ -14,6 +14,7 @@ HANTU_COMPONENT(TextMesh3D) {
   t.field("anchor", &TextMesh3D::anchor);
   t.field("faceCamera", &TextMesh3D::faceCamera);
   t.field("bold", &TextMesh3D::bold);
+  t.field("overlay", &TextMesh3D::overlay);
   t.entry("setText", &TextMesh3D::setText);
 }
 

@@ -19,6 +19,9 @@ class TextMesh3D : public Component {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   bool faceCamera = true;
   bool bold = false;
+  // Drawn over the scene, after everything else in it, so nothing in front hides it
+  // (damage numbers over the head that was hit). It still sits at its place in the world.
+  bool overlay = false;
 
   // The game's "3D text" operations.
   const std::string& getText() const { return text; }

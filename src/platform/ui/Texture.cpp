@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
@@ -36,16 +38,28 @@ constexpr std::streamoff kMaxFileBytes = 64 << 20;
 constexpr int kCheckerSide = 16;
 constexpr int kCheckerCell = 4;
 
-bool endsWithPng(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
+constexpr int kMaxTargetSide = 4096;
+
+bool endsWith(const std::string& name, const std::string& lowerSuffix) {
+  if (name.size() < lowerSuffix.size()) return false;
+  std::string ext = name.substr(name.size() - lowerSuffix.size());
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".png";
+  return ext == lowerSuffix;
 }
+bool endsWithPng(const std::string& name) { return endsWith(name, ".png"); }
+
 
 std::shared_ptr<Texture> failed(const std::string& shownName, const std::string& why) {
   Log::warning("picture '" + shownName + "': " + why + "; showing a placeholder");
   return Texture::makePlaceholder();
+}
+
+std::shared_ptr<Texture> loadRenderTarget(const std::string& file, const std::string& shownName) {
+  try {
+    return Texture::parseRenderTarget(readDataFile(file));
+  } catch (const std::exception& e) {
+    return failed(shownName, std::string("not a render texture (") + e.what() + ")");
+  }
 }
 
 const bool kRegistered = [] {
@@ -56,6 +70,7 @@ const bool kRegistered = [] {
     } catch (const AssetError& e) {
       return std::static_pointer_cast<Asset>(failed(path, e.what()));
     }
+    if (endsWith(file, ".json")) return std::static_pointer_cast<Asset>(loadRenderTarget(file, path));
     return std::static_pointer_cast<Asset>(Texture::loadFile(file, path));
   });
   return true;
@@ -89,6 +104,31 @@ std::shared_ptr<Texture> Texture::makePlaceholder() {
   auto t = std::make_shared<Texture>(kCheckerSide, kCheckerSide, std::move(px));
   t->placeholder_ = true;
   return t;
+}
+
+std::shared_ptr<Texture> Texture::makeRenderTarget(int width, int height) {
+  auto t = std::make_shared<Texture>();
+  t->width_ = std::clamp(width, 1, kMaxTargetSide);
+  t->height_ = std::clamp(height, 1, kMaxTargetSide);
+  t->renderTarget_ = true;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::parseRenderTarget(const std::string& text) {
+  nlohmann::json json = parseDataJson(text, "the render texture");
+  if (!json.is_object() || json.value("type", "") != "RenderTexture")
+    throw std::runtime_error("a render texture is an object with \"type\": \"RenderTexture\"");
+  for (const auto& [key, value] : json.items())
+    if (key != "type" && key != "width" && key != "height") throw std::runtime_error("unknown field '" + key + "'");
+  int side[2] = {0, 0};
+  const char* names[2] = {"width", "height"};
+  for (int i = 0; i < 2; ++i) {
+    const nlohmann::json* v = json.contains(names[i]) ? &json[names[i]] : nullptr;
+    if (!v || !v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > kMaxTargetSide)
+      throw std::runtime_error(std::string(names[i]) + " is a whole number of pixels in 1.." + std::to_string(kMaxTargetSide));
+    side[i] = v->get<int>();
+  }
+  return makeRenderTarget(side[0], side[1]);
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& file, const std::string& shownName) {

@@ -2,6 +2,11 @@
 // A picture: RGBA pixels, 8 bits a channel, rows from the top. Loaded from .png files under
 // assets/; a picture that cannot be loaded becomes a magenta and black checker, so the fault
 // is plain to see and nothing downstream has to handle "no picture".
+//
+// A render texture is a picture that a camera draws into (its targetTexture): it has a size
+// and no pixels here, they live on the graphics card; an image or a material shows it like
+// any other picture. Stored as a .json file under assets/:
+//   { "type": "RenderTexture", "width": 512, "height": 512 }
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +29,12 @@ class Texture final : public Asset {
   // Grows with every change of the pixels, so the renderer knows when to upload again.
   uint32_t version() const { return version_; }
   bool isPlaceholder() const { return placeholder_; }
+  bool isRenderTarget() const { return renderTarget_; }
+
+  // A render texture of that size, each side held within 1..4096.
+  static std::shared_ptr<Texture> makeRenderTarget(int width, int height);
+  // Reads a render texture's JSON text; throws std::runtime_error saying what is wrong.
+  static std::shared_ptr<Texture> parseRenderTarget(const std::string& text);
 
   // The stand-in for a picture that failed to load.
   static std::shared_ptr<Texture> makePlaceholder();
@@ -43,6 +54,7 @@ class Texture final : public Asset {
   std::vector<uint8_t> pixels_;
   uint32_t version_ = 1;
   bool placeholder_ = false;
+  bool renderTarget_ = false;
 };
 
 }  // namespace hantu
