@@ -108,7 +108,7 @@ json playerScene(const json& extra) {
                      {"Action_Event", json::array({json::array()})}};
 
   json body = {{"type", "Rigidbody"}, {"mass", 1}, {"freezeRotationX", true}, {"freezeRotationY", true}, {"freezeRotationZ", true}};
-  json capsule = {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 2}};
+  json capsule = {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 2}, {"slidesOnWalls", true}};
   json modelRoot = {{"name", "Model"},
                     {"components", json::array({{{"type", "ClipPlayer"}}})},
                     {"children", json::array({model("Pocong"), model("Kunti")})}};

@@ -11,7 +11,10 @@
 
 namespace hantu {
 
-HANTU_COMPONENT(Collider) { t.field("isTrigger", &Collider::isTrigger); }
+HANTU_COMPONENT(Collider) {
+  t.field("isTrigger", &Collider::isTrigger);
+  t.field("slidesOnWalls", &Collider::slidesOnWalls);
+}
 
 Collider::~Collider() = default;
 

@@ -24,6 +24,10 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger = false;
+  // On a body's collider: no friction from surfaces too steep to stand on. A character whose
+  // controller writes its velocity into a wall every frame presses on it so hard that
+  // friction would hold it in mid-air; with this it slides down, and still stands on slopes.
+  bool slidesOnWalls = false;
 
   virtual ShapeKind shapeKind() const = 0;
   // What is wrong with the shape's data (non-finite numbers, zero or negative sizes), or

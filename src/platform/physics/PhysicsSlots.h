@@ -43,11 +43,14 @@ struct BodySlot {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // only with several solids or an offset one
   std::vector<ColliderSlot*> solids;          // compound children, in child order
+  // Where Bullet's body sits on the object: at the shape of a single solid, else the object.
+  btTransform offset = btTransform::getIdentity();
   std::vector<ColliderSlot*> triggers;        // own objects that follow the body
   uint32_t layerBits = 0;                     // layers of the solids
   uint64_t stamp = 0;                         // transform stamp the body last matched
   bool inWorld = false;
   bool activeBefore = false;
+  bool slidesOnWalls = false;  // one of its solids asks for it
   // Settings last applied to Bullet; field writes are noticed against these.
   float mass = 1;
   float drag = 0;

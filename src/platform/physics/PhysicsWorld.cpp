@@ -23,6 +23,9 @@ namespace {
 
 // Collision contacts count while the shapes are this close; triggers only when they overlap.
 constexpr float kContactOffset = 0.01f;
+// Contact points are kept from this far apart, so a fast body meets a surface within the step
+// that would carry it in (the solver lets a gap close, never go negative), not after.
+constexpr float kSpeculativeReach = 0.3f;
 // An unbounded ray is cast this far.
 constexpr float kFarAway = 100000.0f;
 
@@ -36,6 +39,21 @@ BodySlot* bodyOf(const btCollisionObject* o) {
 }
 ColliderSlot* colliderOf(const btCollisionObject* o) {
   return o && o->getUserIndex() == kColliderTag ? static_cast<ColliderSlot*>(o->getUserPointer()) : nullptr;
+}
+
+// Surfaces facing up less than this (about 50 degrees from level) are walls.
+constexpr float kStandable = 0.64f;
+
+// Bullet asks about every contact point it makes for a body that slides on walls.
+bool wallFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+  for (int side = 0; side < 2; ++side) {
+    const BodySlot* b = bodyOf((side ? w1 : w0)->getCollisionObject());
+    // Bullet's normal points toward body 0: the surface as the body sees it.
+    const float up = float(side ? -cp.m_normalWorldOnB.y() : cp.m_normalWorldOnB.y());
+    if (b && b->slidesOnWalls && up < kStandable) cp.m_combinedFriction = 0;
+  }
+  return true;
 }
 
 bool gone(const SceneObject& o) { return o.isDestroyRequested() || !o.activeInHierarchy(); }
@@ -152,6 +170,10 @@ PhysicsWorld::PhysicsWorld() {
   for (uint32_t& row : collides_) row = kAllLayers;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() &
+                                  ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  gContactBreakingThreshold = kSpeculativeReach;
+  gContactAddedCallback = &wallFriction;
   broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   bullet_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -374,8 +396,15 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
   btCollisionShape* shape = emptyShape_.get();
   b.layerBits = 0;
   for (ColliderSlot* s : b.solids) b.layerBits |= bit(s->layer);
-  bool single = b.solids.size() == 1 && b.solids[0]->local.getOrigin().fuzzyZero() &&
-                std::fabs(float(b.solids[0]->local.getRotation().getW())) > 0.999999f;
+  // One solid is the body's shape itself, with Bullet's body placed at the shape (a capsule
+  // whose base is at the object's origin turns about its middle). Several make a compound in
+  // the object's frame: Bullet tests a compound's children only once their boxes touch, too
+  // late for the contacts that stop a fast body at a surface.
+  const btTransform objectPlace = b.body->getWorldTransform() * b.offset.inverse();
+  const bool single = b.solids.size() == 1;
+  b.offset = single ? b.solids[0]->local : btTransform::getIdentity();
+  body->setWorldTransform(objectPlace * b.offset);
+  body->setInterpolationWorldTransform(objectPlace * b.offset);
   if (b.solids.empty()) {
     b.compound.reset();
   } else if (single) {
@@ -388,6 +417,9 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
     shape = b.compound.get();
   }
   body->setCollisionShape(shape);
+  b.slidesOnWalls = std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderSlot* s) { return s->component->slidesOnWalls; });
+  body->setCollisionFlags(b.slidesOnWalls ? body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                                          : body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   btVector3 inertia(0, 0, 0);
   if (b.kinematic) {
     body->setMassProps(0, inertia);
@@ -600,7 +632,7 @@ void PhysicsWorld::teleportBody(BodySlot& b) {
     Log::warning(b.component->describe() + ": non-finite placement " + text(p) + " refused; the body stays where it was");
     return;
   }
-  btTransform x(toBt(q), toBt(p));
+  const btTransform x = btTransform(toBt(q), toBt(p)) * b.offset;
   b.body->setWorldTransform(x);
   // A kinematic body keeps its previous placement there, so Bullet gives it the velocity of
   // the move and it pushes what it meets.
@@ -678,7 +710,7 @@ void PhysicsWorld::afterSimulation() {
     if (moved)
       for (ColliderSlot* s : b->solids) indexPlace(*s);
     if (b->kinematic || !moved) continue;
-    const btTransform& x = b->body->getWorldTransform();
+    const btTransform x = b->body->getWorldTransform() * b->offset.inverse();
     Transform& t = b->object->transform();
     t.setPositionAndRotation(fromBt(x.getOrigin()), fromBt(x.getRotation()));
     b->stamp = t.changeStamp();
