@@ -1,6 +1,9 @@
 // The layer switch and the click diagnostic for a picture that shows a camera's view.
 #include "../game/GameFixture.h"
+#include "platform/core/LoadContext.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -62,6 +65,31 @@ TEST_F(ClickDiagnostic, a_tap_on_the_middle_of_the_picture_hits_the_box_the_came
   input().tapPointer();
   frames(3);
   EXPECT_TRUE(log.contains("Hit: Rumah"));
+}
+
+// The picture's camera draws into a texture four times as wide as high, so its rays spread
+// wider than the screen's: a box far to the right of its view is hit only through the
+// texture's own proportions.
+TEST_F(ClickDiagnostic, through_a_render_texture_the_ray_follows_the_texture_proportions) {
+  writeAsset("textures/Peta.json", R"({"type": "RenderTexture", "width": 1024, "height": 256})");
+  hantu::SceneLoader::addObjects(
+      world,
+      json::array({{{"name", "Lumbung"},
+                    {"layer", 8},
+                    {"position", {518.5, 1, 10}},
+                    {"components", {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}}}}}),
+      "test");
+  hantu::LoadContext ctx;
+  hantu::loadFields(*hantu::Registry::instance().find("Camera"), object("KameraPeta").getComponent<hantu::Camera>(),
+                    json::parse(R"({"targetTexture": "textures/Peta.json"})"), ctx, {});
+  hantu::loadFields(*hantu::Registry::instance().find("Image"), object("Layar/Gambar").getComponent<hantu::Image>(),
+                    json::parse(R"({"picture": "textures/Peta.json"})"), ctx, {});
+  frames(2);
+  log.clear();
+  input().setPointer({0.5f + 0.5f * 0.9f, 0.5f});  // 0.9 across the picture, half way up
+  input().tapPointer();
+  frames(3);
+  EXPECT_TRUE(log.contains("Hit: Lumbung"));
 }
 
 TEST_F(ClickDiagnostic, a_tap_beside_the_box_or_on_another_layer_finds_nothing) {
