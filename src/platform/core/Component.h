@@ -96,6 +96,7 @@ class Component : public EngineObject {
  private:
   friend class World;
   friend class SceneObject;
+  friend class ComponentIndex;
 
   SceneObject* object_ = nullptr;
   mutable const TypeInfo* type_ = nullptr;
@@ -107,6 +108,14 @@ class Component : public EngineObject {
   bool destroyRequested_ = false;
   uint32_t hookMask_ = 0;
   std::vector<SequenceEntry*> sequences_;
+  // Places in the world's lists, so that leaving them costs O(1).
+  uint64_t serial_ = 0;  // order of joining the scene; 0 outside it
+  uint32_t classList_ = 0;
+  uint32_t classSlot_ = 0;
+  uint32_t updateSlot_ = 0;
+  uint32_t lateUpdateSlot_ = 0;
+  uint32_t fixedUpdateSlot_ = 0;
+  uint32_t startSlot_ = 0;  // while startQueued_
 };
 
 }  // namespace hantu

@@ -127,6 +127,9 @@ class SceneObject final : public EngineObject {
   bool isTemplate_ = false;
   bool survivesSceneLoad_ = false;
   bool inScene_ = false;
+  bool isRoot_ = false;  // in the world's list of scene roots
+  uint32_t objectSlot_ = 0;
+  uint32_t rootSlot_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

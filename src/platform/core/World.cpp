@@ -35,11 +35,12 @@ World::~World() {
   tearingDown_ = true;
   scheduler_.clear();
   // Hooks do not run at teardown: the process or test is done with this world.
-  for (auto& o : objects_)
-    for (auto& c : o->components_) c->running_ = false;
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i])
+      for (auto& c : objects_[i]->components_) c->running_ = false;
   subsystems_.clear();
   roots_.clear();
-  components_.clear();
+  index_.clear();
   // Children before parents is not needed: objects own only their components.
   objects_.clear();
 }
@@ -76,8 +77,34 @@ void copyFields(const TypeInfo& type, const Component& src, Component& dst, cons
 
 
 SceneObject& World::createDetached(std::string name) {
-  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-  return *objects_.back();
+  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *object;
+  o.objectSlot_ = objects_.add(std::move(object));
+  return o;
+}
+
+// Deletes the object (its components with it); the owner's slot becomes a hole.
+void World::releaseObject(SceneObject& object) { objects_.remove(object.objectSlot_); }
+
+void World::addRoot(SceneObject& object) {
+  if (object.isRoot_) return;
+  object.isRoot_ = true;
+  object.rootSlot_ = roots_.add(&object);
+}
+
+void World::removeRoot(SceneObject& object) {
+  if (!object.isRoot_) return;
+  object.isRoot_ = false;
+  roots_.remove(object.rootSlot_);
+  listsDirty_ = true;
+}
+
+std::vector<SceneObject*> World::roots() const {
+  std::vector<SceneObject*> out;
+  out.reserve(roots_.count());
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i]) out.push_back(roots_[i]);
+  return out;
 }
 
 SceneObject& World::createObject(std::string name, Transform* parent) {
@@ -109,7 +136,7 @@ void World::addToScene(const std::vector<SceneObject*>& roots) {
       tree.push_back(&o);
       return true;
     });
-    if (!root->transform().parent_) roots_.push_back(root);
+    if (!root->transform().parent_) addRoot(*root);
   }
   for (SceneObject* o : tree)
     for (auto& c : o->components_) registerComponent(*c);
@@ -146,9 +173,8 @@ void World::discardDetached(SceneObject& root) {
     auto& siblings = p->transform_.children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
   }
-  std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-    return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
-  });
+  for (SceneObject* o : tree) releaseObject(*o);
+  listsDirty_ = true;
 }
 
 void World::attachComponent(SceneObject& object, std::unique_ptr<Component> component) {
@@ -164,10 +190,10 @@ void World::registerComponent(Component& c) {
   const TypeInfo* type = c.type();
   // Unregistered classes (test fixtures) get every per-frame hook.
   c.hookMask_ = type ? type->hooks : (HookStart | HookUpdate | HookLateUpdate | HookFixedUpdate);
-  components_.push_back(&c);
-  if (c.hookMask_ & HookUpdate) updateList_.push_back(&c);
-  if (c.hookMask_ & HookLateUpdate) lateUpdateList_.push_back(&c);
-  if (c.hookMask_ & HookFixedUpdate) fixedUpdateList_.push_back(&c);
+  index_.add(c);
+  if (c.hookMask_ & HookUpdate) c.updateSlot_ = updateList_.add(&c);
+  if (c.hookMask_ & HookLateUpdate) c.lateUpdateSlot_ = lateUpdateList_.add(&c);
+  if (c.hookMask_ & HookFixedUpdate) c.fixedUpdateSlot_ = fixedUpdateList_.add(&c);
 }
 
 void World::refreshComponent(Component& c) {
@@ -182,6 +208,7 @@ void World::refreshComponent(Component& c) {
     c.running_ = true;
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
+      c.startSlot_ = static_cast<uint32_t>(startQueue_.size());
       startQueue_.push_back(&c);
     }
     runHook(c, "enabling hook", [&] { c.onEnable(); });
@@ -218,9 +245,8 @@ void World::stopSequencesOf(SceneObject& object) {
 
 void World::parentChanged(SceneObject& object, SceneObject* oldParent) {
   if (!object.inScene_) return;
-  if (oldParent && !object.transform().parent_) roots_.push_back(&object);
-  if (!oldParent && object.transform().parent_)
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  if (oldParent && !object.transform().parent_) addRoot(object);
+  if (!oldParent && object.transform().parent_) removeRoot(object);
   if (object.transform().parent_ && !object.transform().parent_->inScene_) {
     Log::warning("object '" + object.path() + "' was put under an object outside the scene");
   }
@@ -299,7 +325,7 @@ void World::destroy(SceneObject& object, float delaySeconds) {
     destroy(object);
     return;
   }
-  timedDestroys_.push_back({Ref<SceneObject>(&object), time_.time + delaySeconds});
+  timedDestroys_.push({Ref<SceneObject>(&object), time_.time + delaySeconds, nextTimedSerial_++});
 }
 
 void World::destroy(Component& component) {
@@ -316,28 +342,38 @@ void World::keepAcrossScenes(SceneObject& object) {
 // Lookups ----------------------------------------------------------------------------------
 
 Component* World::findComponent(const TypeInfo& type, bool includeInactive) const {
-  for (Component* c : components_)
-    if (visible(*c, includeInactive) && type.isInstance(*c)) return c;
-  return nullptr;
+  Component* found = nullptr;
+  index_.each(type.type, type.isInstance, [&](Component& c) {
+    if (!visible(c, includeInactive)) return true;
+    found = &c;
+    return false;
+  });
+  return found;
 }
 
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool includeInactive) const {
   std::vector<Component*> out;
-  for (Component* c : components_)
-    if (visible(*c, includeInactive) && type.isInstance(*c)) out.push_back(c);
+  index_.each(type.type, type.isInstance, [&](Component& c) {
+    if (visible(c, includeInactive)) out.push_back(&c);
+    return true;
+  });
   return out;
 }
 
 size_t World::countComponents(const TypeInfo& type) const {
   size_t n = 0;
-  for (Component* c : components_)
-    if (c->object_->inScene_ && type.isInstance(*c)) ++n;
+  index_.each(type.type, type.isInstance, [&](Component& c) {
+    n += c.object_->inScene_;
+    return true;
+  });
   return n;
 }
 
 SceneObject* World::findObject(std::string_view name) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (size_t i = 0; i < roots_.size() && !found; ++i) {
+    SceneObject* r = roots_[i];
+    if (!r) continue;
     r->visit(false, [&](SceneObject& o) {
       if (o.name_ == name && !o.destroyRequested_) found = &o;
       return found == nullptr;
@@ -351,8 +387,9 @@ SceneObject* World::findByPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (SceneObject* r : roots_) {
-    if (r->name_ != first || r->destroyRequested_) continue;
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    SceneObject* r = roots_[i];
+    if (!r || r->name_ != first || r->destroyRequested_) continue;
     if (rest.empty()) return r;
     if (Transform* t = r->transform().find(rest)) return &t->object();
   }
@@ -361,7 +398,9 @@ SceneObject* World::findByPath(std::string_view path) const {
 
 SceneObject* World::findWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (size_t i = 0; i < roots_.size() && !found; ++i) {
+    SceneObject* r = roots_[i];
+    if (!r) continue;
     r->visit(false, [&](SceneObject& o) {
       if (o.tag_ == tag && !o.destroyRequested_) found = &o;
       return found == nullptr;
@@ -373,17 +412,18 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (SceneObject* r : roots_)
-    r->visit(false, [&](SceneObject& o) {
-      if (o.tag_ == tag && !o.destroyRequested_) out.push_back(&o);
-      return true;
-    });
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (SceneObject* r = roots_[i])
+      r->visit(false, [&](SceneObject& o) {
+        if (o.tag_ == tag && !o.destroyRequested_) out.push_back(&o);
+        return true;
+      });
   return out;
 }
 
 size_t World::objectCount() const {
   size_t n = 0;
-  for (auto& o : objects_) n += o->inScene_;
+  for (size_t i = 0; i < objects_.size(); ++i) n += objects_[i] && objects_[i]->inScene_;
   return n;
 }
 
@@ -429,7 +469,7 @@ void World::startPending() {
     }
     c->startQueued_ = false;
     c->started_ = true;
-    if (c->hookMask_ & HookStart) runHookFast(*c, "before-first-frame hook", [c] { c->start(); });
+    if (c->hookMask_ & HookStart) runHook(*c, "before-first-frame hook", [c] { c->start(); });
   }
   startQueue_.clear();
 }
@@ -450,7 +490,7 @@ void World::runFixedSteps() {
   }
 }
 
-void World::runUpdates(std::vector<Component*>& list, uint32_t hook) {
+void World::runUpdates(OrderedList<Component*>& list, uint32_t hook) {
   const char* name = hook == HookUpdate ? "per-frame hook"
                      : hook == HookLateUpdate ? "after-update hook"
                                               : "physics-step hook";
@@ -459,16 +499,12 @@ void World::runUpdates(std::vector<Component*>& list, uint32_t hook) {
     Component* c = list[i];
     if (!c || !c->running_ || !c->started_) continue;
     if (hook == HookUpdate)
-      runHookFast(*c, name, [c] { c->update(); });
+      runHook(*c, name, [c] { c->update(); });
     else if (hook == HookLateUpdate)
-      runHookFast(*c, name, [c] { c->lateUpdate(); });
+      runHook(*c, name, [c] { c->lateUpdate(); });
     else
-      runHookFast(*c, name, [c] { c->fixedUpdate(); });
+      runHook(*c, name, [c] { c->fixedUpdate(); });
   }
-}
-
-void World::runHook(Component& c, const char* hookName, const std::function<void()>& fn) {
-  runHookFast(c, hookName, fn);
 }
 
 void World::reportHookError(Component& c, const char* hookName) {
@@ -494,27 +530,14 @@ void World::reportHookError(Component& c, const char* hookName) {
 }
 
 void World::quit() {
-  for (Component* c : components_)
+  for (Component* c : index_.all())
     if (c->running_) runHook(*c, "application-quit hook", [c] { c->onApplicationQuit(); });
 }
 
 // Destruction ------------------------------------------------------------------------------
 
 void World::flushDestroyed() {
-  if (!timedDestroys_.empty()) {
-    std::vector<TimedDestroy> keep;
-    auto due = std::move(timedDestroys_);
-    timedDestroys_.clear();
-    for (TimedDestroy& d : due) {
-      if (!d.object) continue;
-      if (time_.time + 1e-6 >= d.due)
-        destroy(*d.object);
-      else
-        keep.push_back(std::move(d));
-    }
-    for (auto& d : timedDestroys_) keep.push_back(std::move(d));
-    timedDestroys_ = std::move(keep);
-  }
+  requestDueDestructions();
   // Disabling and destruction hooks may destroy more; loop until nothing is left.
   while (!destroyRequests_.empty() || !componentDestroyRequests_.empty()) {
     auto components = std::move(componentDestroyRequests_);
@@ -529,6 +552,18 @@ void World::flushDestroyed() {
   if (listsDirty_) compactLists();
 }
 
+void World::requestDueDestructions() {
+  // Those due together go in the order they were asked for.
+  std::vector<TimedDestroy> due;
+  while (!timedDestroys_.empty() && time_.time + 1e-6 >= timedDestroys_.top().due) {
+    due.push_back(timedDestroys_.top());
+    timedDestroys_.pop();
+  }
+  std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.serial < b.serial; });
+  for (TimedDestroy& d : due)
+    if (SceneObject* o = d.object.get()) destroy(*o);
+}
+
 void World::finalizeComponent(Component& c) {
   if (c.running_) {
     c.running_ = false;
@@ -540,18 +575,23 @@ void World::finalizeComponent(Component& c) {
   eachSubsystem([&](Subsystem& s) { s.componentDestroyed(*this, c); });
 }
 
+void World::leaveLists(Component& c) {
+  index_.remove(c);
+  if (c.hookMask_ & HookUpdate) updateList_.remove(c.updateSlot_);
+  if (c.hookMask_ & HookLateUpdate) lateUpdateList_.remove(c.lateUpdateSlot_);
+  if (c.hookMask_ & HookFixedUpdate) fixedUpdateList_.remove(c.fixedUpdateSlot_);
+  if (c.startQueued_) startQueue_[c.startSlot_] = nullptr;
+  c.hookMask_ = 0;
+  listsDirty_ = true;
+}
+
 void World::destroyComponentNow(Component& c) {
   SceneObject& o = *c.object_;
   finalizeComponent(c);
   auto& list = o.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it == list.end()) return;
-  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-  std::replace(updateList_.begin(), updateList_.end(), &c, static_cast<Component*>(nullptr));
-  std::replace(lateUpdateList_.begin(), lateUpdateList_.end(), &c, static_cast<Component*>(nullptr));
-  std::replace(fixedUpdateList_.begin(), fixedUpdateList_.end(), &c, static_cast<Component*>(nullptr));
-  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
-  listsDirty_ = true;
+  if (o.inScene_) leaveLists(c);
   list.erase(it);
 }
 
@@ -571,32 +611,23 @@ void World::destroyNow(SceneObject& root) {
     auto& siblings = p->transform_.children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+    removeRoot(root);
   }
   for (SceneObject* o : tree) {
-    for (auto& c : o->components_) {
-      Component* raw = c.get();
-      std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(updateList_.begin(), updateList_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(lateUpdateList_.begin(), lateUpdateList_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(fixedUpdateList_.begin(), fixedUpdateList_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(startQueue_.begin(), startQueue_.end(), raw, static_cast<Component*>(nullptr));
-    }
+    if (o->inScene_)
+      for (auto& c : o->components_) leaveLists(*c);
+    releaseObject(*o);
   }
   listsDirty_ = true;
-  std::vector<SceneObject*> doomed(tree.begin(), tree.end());
-  std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-    return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-  });
 }
 
 void World::compactLists() {
-  auto drop = [](std::vector<Component*>& v) { std::erase(v, nullptr); };
-  drop(components_);
-  drop(updateList_);
-  drop(lateUpdateList_);
-  drop(fixedUpdateList_);
-  drop(startQueue_);
+  index_.compact();
+  updateList_.compact([](Component* c, uint32_t at) { c->updateSlot_ = at; });
+  lateUpdateList_.compact([](Component* c, uint32_t at) { c->lateUpdateSlot_ = at; });
+  fixedUpdateList_.compact([](Component* c, uint32_t at) { c->fixedUpdateSlot_ = at; });
+  roots_.compact([](SceneObject* o, uint32_t at) { o->rootSlot_ = at; });
+  objects_.compact([](std::unique_ptr<SceneObject>& o, uint32_t at) { o->objectSlot_ = at; });
   listsDirty_ = false;
 }
 
@@ -606,13 +637,13 @@ void World::requestSceneLoad(std::string name) { pendingScene_ = std::move(name)
 
 void World::unloadScene() {
   eachSubsystem([&](Subsystem& s) { s.sceneUnloading(*this); });
-  std::vector<SceneObject*> doomed;
-  for (SceneObject* r : roots_)
-    if (!r->survivesSceneLoad_) doomed.push_back(r);
-  for (SceneObject* r : doomed) destroy(*r);
-  timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
-                                      [](const TimedDestroy& d) { return !d.object || !d.object->survivesSceneLoad_; }),
-                       timedDestroys_.end());
+  for (SceneObject* r : roots())
+    if (!r->survivesSceneLoad_) destroy(*r);
+  std::vector<TimedDestroy> kept;
+  for (; !timedDestroys_.empty(); timedDestroys_.pop())
+    if (SceneObject* o = timedDestroys_.top().object.get(); o && o->survivesSceneLoad_)
+      kept.push_back(timedDestroys_.top());
+  for (TimedDestroy& d : kept) timedDestroys_.push(std::move(d));
   flushDestroyed();
 }
 

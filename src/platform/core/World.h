@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/OrderedList.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Subsystem.h"
@@ -64,20 +67,33 @@ class World {
   void keepAcrossScenes(SceneObject& object);
 
   // Lookups (scene objects only; creation order) ------------------------------------------
+  // Components of a type are found from per-class lists (ComponentIndex): the cost depends on
+  // how many there are of that type, not on the size of the scene.
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (visible(*c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    T* found = nullptr;
+    index_.each(typeid(T), isA<T>, [&](Component& c) {
+      if (!visible(c, includeInactive)) return true;
+      found = as<T>(c);
+      return false;
+    });
+    return found;
   }
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (visible(*c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    eachComponent<T>([&](T& t) { out.push_back(&t); }, includeInactive);
     return out;
+  }
+  // fn(T&) for each component of type T, in creation order, without building a list.
+  // Components created by the callback are not visited; destruction waits for the frame's end
+  // as always.
+  template <class T, class Fn>
+  void eachComponent(Fn&& fn, bool includeInactive = false) const {
+    index_.each(typeid(T), isA<T>, [&](Component& c) {
+      if (visible(c, includeInactive)) fn(*as<T>(c));
+      return true;
+    });
   }
   Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;
   std::vector<Component*> findComponents(const TypeInfo& type, bool includeInactive = false) const;
@@ -89,7 +105,8 @@ class World {
   SceneObject* findByPath(std::string_view path) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The scene's top-level objects, in the order they joined it.
+  std::vector<SceneObject*> roots() const;
   size_t objectCount() const;
 
   // Time -----------------------------------------------------------------------------------
@@ -141,9 +158,8 @@ class World {
   void refreshComponent(Component& component);
   void parentChanged(SceneObject& object, SceneObject* oldParent);
   // Runs a hook, logging an error in it as one line; the frame goes on.
-  static void runHook(Component& c, const char* hookName, const std::function<void()>& fn);
   template <class Fn>
-  static void runHookFast(Component& c, const char* hookName, Fn&& fn) {
+  static void runHook(Component& c, const char* hookName, Fn&& fn) {
     try {
       fn();
     } catch (...) {
@@ -153,6 +169,18 @@ class World {
   static void reportHookError(Component& c, const char* hookName);
 
  private:
+  template <class T>
+  static bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  // Only called on a component of a class that isA<T> accepted.
+  template <class T>
+  static T* as(Component& c) {
+    if constexpr (requires { static_cast<T*>(&c); })
+      return static_cast<T*>(&c);
+    else
+      return dynamic_cast<T*>(&c);
+  }
   bool visible(const Component& c, bool includeInactive) const {
     const SceneObject& o = *c.object_;
     return o.inScene_ && !c.destroyRequested_ && !o.destroyRequested_ &&
@@ -164,8 +192,13 @@ class World {
   void registerComponent(Component& c);
   void startPending();
   void runFixedSteps();
-  void runUpdates(std::vector<Component*>& list, uint32_t hook);
+  void runUpdates(OrderedList<Component*>& list, uint32_t hook);
+  void leaveLists(Component& c);
+  void removeRoot(SceneObject& object);
+  void addRoot(SceneObject& object);
+  void releaseObject(SceneObject& object);
   void flushDestroyed();
+  void requestDueDestructions();
   void destroyNow(SceneObject& object);
   void destroyComponentNow(Component& c);
   void finalizeComponent(Component& c);
@@ -177,20 +210,24 @@ class World {
   Time time_;
   double fixedAccumulator_ = 0;
   Scheduler scheduler_;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> roots_;
-  std::vector<Component*> components_;
+  OrderedList<std::unique_ptr<SceneObject>> objects_;
+  OrderedList<SceneObject*> roots_;
+  ComponentIndex index_;
   std::vector<Component*> startQueue_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> lateUpdateList_;
-  std::vector<Component*> fixedUpdateList_;
+  OrderedList<Component*> updateList_;
+  OrderedList<Component*> lateUpdateList_;
+  OrderedList<Component*> fixedUpdateList_;
   std::vector<Ref<SceneObject>> destroyRequests_;
   std::vector<Ref<Component>> componentDestroyRequests_;
   struct TimedDestroy {
     Ref<SceneObject> object;
     double due;
+    uint64_t serial;  // order of asking
+    bool operator>(const TimedDestroy& o) const { return due != o.due ? due > o.due : serial > o.serial; }
   };
-  std::vector<TimedDestroy> timedDestroys_;
+  // Soonest first, so a frame looks only at those that are due.
+  std::priority_queue<TimedDestroy, std::vector<TimedDestroy>, std::greater<TimedDestroy>> timedDestroys_;
+  uint64_t nextTimedSerial_ = 0;
   bool listsDirty_ = false;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
   SceneLoader sceneLoader_;

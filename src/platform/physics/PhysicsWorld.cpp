@@ -945,17 +945,17 @@ void PhysicsWorld::deliver(const Event& e, bool sideA) {
       if (!listensToContacts(*c)) continue;
       Collider& other = *(sideA ? e.b.get() : e.a.get());
       switch (e.kind) {
-        case EventKind::TriggerEnter: World::runHookFast(*c, "trigger hook", [&] { c->onTriggerEnter(other); }); break;
-        case EventKind::TriggerStay: World::runHookFast(*c, "trigger hook", [&] { c->onTriggerStay(other); }); break;
-        case EventKind::TriggerExit: World::runHookFast(*c, "trigger hook", [&] { c->onTriggerExit(other); }); break;
+        case EventKind::TriggerEnter: World::runHook(*c, "trigger hook", [&] { c->onTriggerEnter(other); }); break;
+        case EventKind::TriggerStay: World::runHook(*c, "trigger hook", [&] { c->onTriggerStay(other); }); break;
+        case EventKind::TriggerExit: World::runHook(*c, "trigger hook", [&] { c->onTriggerExit(other); }); break;
         case EventKind::CollisionEnter:
-          World::runHookFast(*c, "collision hook", [&] { c->onCollisionEnter(collision_); });
+          World::runHook(*c, "collision hook", [&] { c->onCollisionEnter(collision_); });
           break;
         case EventKind::CollisionStay:
-          World::runHookFast(*c, "collision hook", [&] { c->onCollisionStay(collision_); });
+          World::runHook(*c, "collision hook", [&] { c->onCollisionStay(collision_); });
           break;
         case EventKind::CollisionExit:
-          World::runHookFast(*c, "collision hook", [&] { c->onCollisionExit(collision_); });
+          World::runHook(*c, "collision hook", [&] { c->onCollisionExit(collision_); });
           break;
       }
     }

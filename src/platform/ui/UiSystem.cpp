@@ -89,7 +89,7 @@ void UiSystem::dispatch(World& world, const InputSystem::Contact& c) {
     e.pressPosition = c.pressPosition;
     return e;
   };
-  auto deliver = [](Component& owner, auto&& fn) { World::runHookFast(owner, "pointer hook", fn); };
+  auto deliver = [](Component& owner, auto&& fn) { World::runHook(owner, "pointer hook", fn); };
 
   if (c.pressedThisFrame) {
     // A press never seen released (the scene changed under it) must not leave a stick held.
@@ -136,7 +136,7 @@ void UiSystem::sceneUnloading(World&) {
     if (PointerHandler* h = runningHandler(cap.component)) {
       PointerEvent e;
       e.pointerId = static_cast<int>(&cap - captures_.data());
-      World::runHookFast(*cap.component.get(), "pointer hook", [&] { h->pointerUp(e); });
+      World::runHook(*cap.component.get(), "pointer hook", [&] { h->pointerUp(e); });
     }
     cap = {};
   }
@@ -148,7 +148,7 @@ void UiSystem::clickObject(SceneObject& object) {
   for (const Ref<Component>& ref : targets) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    World::runHookFast(*c, "pointer-click hook", [c] { c->onPointerClick(); });
+    World::runHook(*c, "pointer-click hook", [c] { c->onPointerClick(); });
   }
 }
 
