@@ -71,7 +71,8 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
       } else if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) {
         const TypeInfo* type = Registry::instance().find(doc["type"].get<std::string>());
         if (!type) throw LoadError(file.string() + ": unknown data asset type '" + doc["type"].get<std::string>() + "'");
-        AssetLibrary::instance().load(type->type, rel);
+        std::shared_ptr<Asset> asset = AssetLibrary::instance().load(type->type, rel);
+        for (const std::string& problem : asset->problems()) problems.push_back(file.string() + ": " + problem);
       }
     }
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace hantu {
 
@@ -17,6 +18,9 @@ class Asset {
   // The name it was loaded by ("sounds/coin.wav", "data/QuestUtama").
   const std::string& assetPath() const { return assetPath_; }
   void setAssetPath(std::string p) { assetPath_ = std::move(p); }
+  // What the data gets wrong that loading alone does not catch (rules the code relies on),
+  // one line each; `hantu validate` reports them with the file's name.
+  virtual std::vector<std::string> problems() const { return {}; }
 
  private:
   std::string assetPath_;
