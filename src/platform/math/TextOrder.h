@@ -1,5 +1,17 @@
 #pragma once
-// Ordering of names and labels as a person sorts them, not as bytes sort:
+// Ordering of names and labels as a person sorts them, not as bytes sort.
+//
+// Which locale: the game's texts are Indonesian, and Indonesian collation is the common Unicode
+// (CLDR root) order with no tailoring: the 26 Latin letters in alphabet order, case ignored
+// first and lower case first on a tie, digits before letters and compared one character at a
+// time. For names made of letters, digits and spaces (object names, skin and teleport ids) the
+// rules below give exactly that order. Elsewhere they differ from it: punctuation and symbols
+// weigh their byte here, so "_" and "{|}~" sort after the digits ("_" before the letters, the
+// others after them), where the Unicode order puts every punctuation mark and symbol before the
+// digits; and non-ASCII letters sort by code point after all of ASCII instead of beside their
+// base letter ("é" after "z", not beside "e").
+//
+// The rules:
 //   1. character by character, ignoring ASCII case: "apple" < "Banana";
 //   2. a proper prefix first, so the empty string comes first: "Item" < "Item2";
 //   3. only when the strings are equal but for case, the first case difference decides, lower
