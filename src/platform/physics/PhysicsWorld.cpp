@@ -1025,6 +1025,64 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   return hit;
 }
 
+namespace {
+bool within(const SceneObject* o, const SceneObject* root) {
+  return root && o && (o == root || o->transform().isChildOf(root->transform()));
+}
+}  // namespace
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  const PhysicsWorld* world;
+  uint32_t mask;
+  QueryTriggers triggers;
+  const SceneObject* passThrough;
+  ColliderSlot* best = nullptr;
+  SweepCallback(const PhysicsWorld* w, const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t,
+                const SceneObject* p)
+      : ClosestConvexResultCallback(from, to), world(w), mask(m), triggers(t), passThrough(p) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!acceptObject(o, mask, triggers)) return false;
+    if (BodySlot* b = bodyOf(o)) return !within(b->object, passThrough);
+    ColliderSlot* s = colliderOf(o);
+    return s && !within(s->object, passThrough);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderSlot* s = world->resolveCollider(r.m_hitCollisionObject, child);
+    if (!acceptSlot(s, mask, triggers) || within(s->object, passThrough) || r.m_hitFraction >= m_closestHitFraction)
+      return m_closestHitFraction;
+    best = s;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   uint32_t layerMask, QueryTriggers triggers,
+                                                   const SceneObject* passThrough) const {
+  if (!origin.isFinite() || !direction.isFinite() || !finite(radius) || std::isnan(maxDistance)) {
+    Log::warning("sphereCast from " + text(origin) + " along " + text(direction) + " refused: non-finite input");
+    return std::nullopt;
+  }
+  Vec3 d = direction.normalized();
+  if (d == Vec3{} || maxDistance <= 0 || radius <= 0) return std::nullopt;
+  float length = std::isinf(maxDistance) ? kFarAway : maxDistance;
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), toBt(origin + d * length));
+  SweepCallback cb(this, from.getOrigin(), to.getOrigin(), layerMask, triggers, passThrough);
+  bullet_->convexSweepTest(&sphere, from, to, cb);
+  if (!cb.best || !cb.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = cb.best->component;
+  hit.rigidbody = cb.best->body ? cb.best->body->component : nullptr;
+  hit.object = cb.best->object;
+  hit.distance = float(cb.m_closestHitFraction) * length;
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+  return hit;
+}
+
 // Mesh shapes are too big for IndexedShape; Bullet walks the triangles near the sphere.
 bool PhysicsWorld::meshTouches(const ColliderSlot& s, Vec3 center, float radius) const {
   btVector3 p = toShapeFrame(s, toBt(center));

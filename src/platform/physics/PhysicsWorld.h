@@ -62,6 +62,14 @@ class PhysicsWorld : public Subsystem {
                                     QueryTriggers triggers = QueryTriggers::Ignore) const {
     return raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
   }
+  // The first collider a sphere of `radius` meets when its centre moves from `origin` along
+  // `direction` (any length) up to `maxDistance`; the hit's distance is how far the centre
+  // travelled, its point where the sphere touched. Colliders of `passThrough` and of its
+  // descendants are not met. One the sphere touches at the start is met at distance 0; one it
+  // starts wholly inside of is not met.
+  std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
+                                       uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore,
+                                       const SceneObject* passThrough = nullptr) const;
   // Colliders touching the sphere, each once, in no particular order. Appends to `out`.
   void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
@@ -132,6 +140,7 @@ class PhysicsWorld : public Subsystem {
   friend struct LayerFilter;
   friend struct ChildPairFilter;
   friend struct RayCallback;
+  friend struct SweepCallback;
 
   void applyShapeLayer(ColliderSlot& s);
   ColliderSlot* resolveCollider(const btCollisionObject* object, int childIndex) const;

@@ -5,6 +5,8 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace hantu {
@@ -23,6 +25,12 @@ HANTU_COMPONENT(FollowCameraRig) {
   t.field("targetOffset", &FollowCameraRig::targetOffset);
   t.field("positionDamping", &FollowCameraRig::positionDamping);
   t.field("priority", &FollowCameraRig::priority);
+  t.field("avoidObstacles", &FollowCameraRig::avoidObstacles);
+  t.field("obstacleRadius", &FollowCameraRig::obstacleRadius);
+  t.field("obstacleLayers", &FollowCameraRig::obstacleLayers);
+  t.field("minDistance", &FollowCameraRig::minDistance);
+  t.field("returnTime", &FollowCameraRig::returnTime);
+  t.readOnly("shownDistance", &FollowCameraRig::shownDistance);
   t.entry("setHorizontalAxis", &FollowCameraRig::setHorizontalAxis);
   t.entry("setVerticalAxis", &FollowCameraRig::setVerticalAxis);
 }
@@ -45,10 +53,33 @@ Quat FollowCameraRig::desiredRotation() const {
   return Quat::euler(clampedVerticalAxis(), horizontalAxis, 0);
 }
 
+Vec3 FollowCameraRig::pivot() const { return (target ? target->position() : transform().position()) + targetOffset; }
+
 Vec3 FollowCameraRig::desiredPosition() const {
   if (mode == RigMode::FirstPerson) return transform().position();
-  Vec3 pivot = (target ? target->position() : transform().position()) + targetOffset;
-  return pivot - desiredRotation() * Vec3::forward() * std::max(distance, 0.0f);
+  return pivot() - desiredRotation() * Vec3::forward() * std::max(distance, 0.0f);
+}
+
+namespace {
+// What the rig follows does not block its view of itself: the body the target belongs to, or
+// the target alone.
+const SceneObject* followed(const FollowCameraRig& rig) {
+  if (!rig.target) return nullptr;
+  for (Transform* t = rig.target.get(); t; t = t->parent())
+    if (t->object().getComponent<Rigidbody>()) return &t->object();
+  return &rig.target->object();
+}
+}  // namespace
+
+float FollowCameraRig::clearDistance() const {
+  const float full = std::max(distance, 0.0f);
+  PhysicsWorld* physics = world().subsystem<PhysicsWorld>();
+  if (!avoidObstacles || mode != RigMode::Orbit || !physics || !(obstacleRadius > 0)) return full;
+  const Vec3 back = desiredRotation() * Vec3::back();
+  auto hit = physics->sphereCast(pivot(), obstacleRadius, back, full, uint32_t(obstacleLayers), QueryTriggers::Ignore,
+                                 followed(*this));
+  if (!hit) return full;
+  return std::clamp(hit->distance, std::min(std::max(minDistance, 0.0f), full), full);
 }
 
 void FollowCameraRig::onEnable() {
@@ -87,19 +118,32 @@ void CameraRigSystem::afterLateUpdate(World& world) {
   Camera* cam = rig->camera ? rig->camera.get() : Camera::main(world);
   if (!cam) return;
   Transform& t = cam->transform();
-  Vec3 want = rig->desiredPosition();
   Quat rot = rig->desiredRotation();
   // A rig that just took over, or a new camera, starts in place rather than sweeping across.
   bool fresh = lastRig_.get() != rig || lastCamera_.get() != cam;
+  bool pulledIn = false;
+  Vec3 want = rig->desiredPosition();
+  if (rig->mode == RigMode::Orbit) {
+    const float clear = rig->clearDistance();
+    float& shown = rig->shownDistance_;
+    pulledIn = clear < shown;
+    if (fresh || shown < 0 || pulledIn || !rig->avoidObstacles || !(rig->returnTime > 0)) {
+      shown = clear;
+    } else {
+      const float k = 1 - std::exp(-world.time().unscaledDeltaTime * 3 / rig->returnTime);
+      shown += (clear - shown) * k;
+    }
+    want = rig->pivot() + rot * Vec3::back() * shown;
+  }
   Vec3 pos = want;
-  if (!fresh && rig->positionDamping > 0) {
+  // Coming in front of an obstacle is never damped: the view must not wait behind a wall.
+  if (!fresh && !pulledIn && rig->positionDamping > 0) {
     float dt = world.time().unscaledDeltaTime;
     float k = 1 - std::exp(-dt * 3 / rig->positionDamping);
     pos = lerp(t.position(), want, k);
     if (rig->mode == RigMode::Orbit) {
       // Keep looking at the pivot while the position catches up.
-      Vec3 pivot = want + rot * Vec3::forward() * std::max(rig->distance, 0.0f);
-      Vec3 look = pivot - pos;
+      Vec3 look = rig->pivot() - pos;
       if (look.lengthSquared() > 1e-8f) rot = Quat::lookRotation(look);
     }
   }

@@ -10,6 +10,12 @@
 //                held within minVerticalAxis..maxVerticalAxis (-30..70 by default).
 //   FirstPerson  the camera takes the rig object's own world position and rotation: the rig
 //                sits at the character's head and the game writes its local rotation.
+//
+// An orbit rig that avoids obstacles keeps its target in view: a sphere of obstacleRadius cast
+// from the look-at point toward the camera's place finds the first solid collider in the way
+// (triggers never count, nor the body the rig follows, nor layers outside obstacleLayers),
+// and the camera comes in front of it at once, no nearer than minDistance. When the view
+// clears it eases back out, most of the way in returnTime seconds.
 #include "platform/core/Arg.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subsystem.h"
@@ -35,6 +41,15 @@ class FollowCameraRig : public Component {
   // Seconds for the camera to cover most of the way to its place; 0 snaps.
   float positionDamping = 0;
   int priority = 0;
+  bool avoidObstacles = false;
+  float obstacleRadius = 0.25f;
+  int obstacleLayers = -1;  // bits of the layers that block the view; -1 all
+  float minDistance = 0.5f;
+  float returnTime = 0.4f;
+
+  // How far from the look-at point the camera stands now (the distance, or less when
+  // something is in the way); -1 before the rig first placed a camera.
+  float shownDistance() const { return shownDistance_; }
 
   void setHorizontalAxis(float degrees) { horizontalAxis = degrees; }
   void setVerticalAxis(float value) { verticalAxis = value; }
@@ -45,12 +60,18 @@ class FollowCameraRig : public Component {
   Quat desiredRotation() const;
 
   uint64_t enableOrder() const { return enableOrder_; }
+  // The look-at point of an orbit rig.
+  Vec3 pivot() const;
+  // The distance the camera may stand at now, obstacles considered.
+  float clearDistance() const;
 
   void onEnable() override;
   void onDisable() override;
 
  private:
+  friend class CameraRigSystem;
   uint64_t enableOrder_ = 0;
+  float shownDistance_ = -1;
 };
 
 // Moves cameras for the rigs; created by the first rig, also headless, because game code

@@ -59,6 +59,65 @@ TEST_P(RaycastCaseTest, returns_the_closest_hit_that_passes_the_filter) {
 INSTANTIATE_TEST_SUITE_P(Filters, RaycastCaseTest, ::testing::ValuesIn(kRayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same row of boxes met by a sphere of radius 0.5: its centre stops half a metre short.
+struct SweepCase {
+  const char* name;
+  uint32_t mask;
+  QueryTriggers triggers;
+  const char* passThrough;
+  float maxDistance;
+  const char* expected;  // nullptr: no hit
+  float distance;
+};
+
+const SweepCase kSweepCases[] = {
+    {"closest_of_all", kAllLayers, QueryTriggers::Ignore, nullptr, PhysicsWorld::kInfinity, "Near", 2},
+    {"layer_outside_the_mask_is_passed_through", ~(1u << 8), QueryTriggers::Ignore, nullptr, 50, "Far", 5},
+    {"triggers_when_asked", kAllLayers, QueryTriggers::Include, nullptr, 50, "Zone", 0.5f},
+    {"an_object_passed_through", kAllLayers, QueryTriggers::Ignore, "Near", 50, "Far", 5},
+    {"short_sweep_misses", kAllLayers, QueryTriggers::Ignore, nullptr, 1.9f, nullptr, 0},
+};
+
+class SphereCastCaseTest : public RaycastTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SphereCastCaseTest, meets_the_first_collider_that_passes_the_filter) {
+  const SweepCase& c = GetParam();
+  const SceneObject* through = c.passThrough ? world.findObject(c.passThrough) : nullptr;
+  auto hit = physics().sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, c.maxDistance, c.mask, c.triggers, through);
+  if (!c.expected) {
+    EXPECT_FALSE(hit);
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), c.expected);
+  EXPECT_NEAR(hit->distance, c.distance, 0.02f);
+  EXPECT_NEAR(hit->point.x, c.distance + 0.5f, 0.02f) << "where the sphere touched";
+  EXPECT_TRUE(near(hit->normal, {-1, 0, 0}, 1e-2f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, SphereCastCaseTest, ::testing::ValuesIn(kSweepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, sphere_cast_passes_through_a_body_and_its_children_when_asked) {
+  Rigidbody& rb = ball("Pemain", {1, 0, 0}, 0.3f);
+  SceneObject& hand = world.createObject("Tangan", &rb.transform());
+  hand.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+  steps(1);
+  auto blocked = physics().sphereCast({0, 0, 0}, 0.2f, {1, 0, 0});
+  ASSERT_TRUE(blocked);
+  EXPECT_EQ(blocked->object->name(), "Pemain");
+  auto clear = physics().sphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, 50, kAllLayers, QueryTriggers::Ignore, &rb.object());
+  ASSERT_TRUE(clear);
+  EXPECT_EQ(clear->object->name(), "Near");
+}
+
+TEST_F(RaycastTest, sphere_that_starts_touching_a_collider_meets_it_at_once) {
+  auto hit = physics().sphereCast({2.4f, 0, 0}, 0.3f, {1, 0, 0}, 50);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Near");
+  EXPECT_NEAR(hit->distance, 0, 1e-3f);
+}
+
 TEST_F(RaycastTest, direction_need_not_be_unit_length_and_a_zero_one_hits_nothing) {
   auto hit = physics().raycast({0, 0, 0}, {10, 0, 0});
   ASSERT_TRUE(hit);
