@@ -159,6 +159,11 @@ void complete(Transfer& t, CURLcode result) {
 }  // namespace
 
 HttpClient& HttpClient::instance() {
+  // libcurl and the TLS library under it are set up before the client exists, so that at exit
+  // the client's destructor runs first and stops its worker while the TLS library can still
+  // free what that thread holds; the other order leaves the worker's TLS state behind.
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
   static HttpClient client;
   return client;
 }
@@ -168,8 +173,6 @@ HttpClient::~HttpClient() { shutdown(); }
 void HttpClient::ensureWorker() {
   // Under mutex_.
   if (worker_.joinable()) return;
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
   multi_ = curl_multi_init();
   stopping_ = false;
   worker_ = std::thread([this] { run(); });
