@@ -11,12 +11,15 @@
 namespace hantu {
 
 HANTU_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+HANTU_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
 
 HANTU_COMPONENT(Canvas) {
   t.field("sortOrder", &Canvas::sortOrder);
   t.field("scaleMode", &Canvas::scaleMode);
   t.field("referenceResolution", &Canvas::referenceResolution);
+  t.field("screenMatchMode", &Canvas::screenMatchMode);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.field("matchOrientation", &Canvas::matchOrientation);
   t.field("scaleFactor", &Canvas::scaleFactor);
 }
 
@@ -56,10 +59,17 @@ float Canvas::scaleFor(Vec2 screen) const {
       !std::isfinite(referenceResolution.y))
     return unusable("the reference resolution is not above zero");
   if (!(screen.x > 0) || !(screen.y > 0)) return 1.0f;
+  Vec2 reference = referenceResolution;
+  if (matchOrientation && (screen.y > screen.x) != (reference.y > reference.x)) reference = {reference.y, reference.x};
+  const float byWidth = screen.x / reference.x;
+  const float byHeight = screen.y / reference.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+    case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
   float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 0.5f;
-  float byWidth = std::log2(screen.x / referenceResolution.x);
-  float byHeight = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(lerp(byWidth, byHeight, match));
+  return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), match));
 }
 
 Rect Canvas::canvasRect(Vec2 screen) const {

@@ -4,8 +4,14 @@
 // go by creation. A canvas under another canvas is simply part of the outer tree.
 //
 // The scaler keeps layouts made for the reference resolution looking the same on other
-// screens: the scale blends (in log space) between fitting the width and fitting the height,
-// by `matchWidthOrHeight` (0 width, 1 height).
+// screens. `screenMatchMode` says how:
+//   MatchWidthOrHeight  the scale blends (in log space) between fitting the width and fitting
+//                       the height, by `matchWidthOrHeight` (0 width, 1 height);
+//   Expand              the canvas is at least the reference size both ways, so a layout
+//                       anchored to its corners and edges never crowds on any shape;
+//   Shrink              the canvas is at most the reference size both ways.
+// With `matchOrientation`, a screen taller than wide is matched against the reference turned
+// on its side (720 x 1280 for 1280 x 720), so widgets keep their size in portrait.
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +24,7 @@ namespace hantu {
 class World;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas final : public Component {
  public:
@@ -27,7 +34,9 @@ class Canvas final : public Component {
   int sortOrder = 0;
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1280, 720};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
+  bool matchOrientation = false;
   float scaleFactor = 1;  // for ConstantPixelSize
 
   // Screen pixels per canvas unit; 1 for settings that cannot give a scale.

@@ -47,6 +47,8 @@ struct ScaleCase {
   Vec2 screen;
   float match;
   float expected;
+  ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+  bool orientation = false;
 };
 
 const ScaleCase kScaleCases[] = {
@@ -58,6 +60,15 @@ const ScaleCase kScaleCases[] = {
     {"tall_halfway_blends_in_log_space", {1280, 1440}, 0.5f, std::sqrt(2.0f)},
     {"narrow_fit_width", {640, 720}, 0, 0.5f},
     {"match_outside_range_is_clamped", {1280, 1440}, 3, 2},
+    // Expand keeps the whole reference on screen: the canvas is at least 1280 x 720.
+    {"expand_wide_fits_the_height", {2520, 1080}, 0, 1.5f, ScreenMatchMode::Expand},
+    {"expand_square_fits_the_width", {1024, 768}, 0, 0.8f, ScreenMatchMode::Expand},
+    {"expand_portrait_fits_the_width", {1080, 1920}, 0, 0.84375f, ScreenMatchMode::Expand},
+    {"shrink_wide_fits_the_width", {2520, 1080}, 0, 1.96875f, ScreenMatchMode::Shrink},
+    // Turned with the screen, a portrait phone matches 720 x 1280 and widgets keep their size.
+    {"expand_portrait_turned", {1080, 1920}, 0, 1.5f, ScreenMatchMode::Expand, true},
+    {"expand_landscape_not_turned", {1920, 1080}, 0, 1.5f, ScreenMatchMode::Expand, true},
+    {"blend_portrait_turned", {720, 1280}, 0.5f, 1, ScreenMatchMode::MatchWidthOrHeight, true},
 };
 
 class CanvasScaling : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
@@ -68,6 +79,8 @@ TEST_P(CanvasScaling, blends_width_and_height_fit) {
   canvas.scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   canvas.referenceResolution = {1280, 720};
   canvas.matchWidthOrHeight = c.match;
+  canvas.screenMatchMode = c.mode;
+  canvas.matchOrientation = c.orientation;
   EXPECT_NEAR(canvas.scaleFor(c.screen), c.expected, 1e-5f);
 }
 

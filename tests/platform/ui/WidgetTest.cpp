@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DesignerFields,
     ::testing::Values(
         Loaded{"RectTransform", R"({"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"anchoredPosition":[300,0],"sizeDelta":[0,80]})"},
-        Loaded{"Canvas", R"({"sortOrder":2,"scaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":0.5,"scaleFactor":1})"},
+        Loaded{"Canvas", R"({"sortOrder":2,"scaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"screenMatchMode":"MatchWidthOrHeight","matchWidthOrHeight":0.5,"matchOrientation":false,"scaleFactor":1})"},
         Loaded{"Image", R"({"color":[1,0,0,1],"raycastTarget":false,"fillMethod":"Horizontal","fillAmount":0.5,"fillFromEnd":true})"},
         Loaded{"Text", R"({"text":"Target : 0/5","fontSize":20,"alignment":"UpperLeft","bold":true,"color":[1,1,1,1]})"},
         Loaded{"Button", R"({"interactable":false,"disabledTint":[0.5,0.5,0.5,0.5],"onClick":[]})"},
