@@ -58,6 +58,8 @@ void BM_GameSceneRender(benchmark::State& state) {
     }
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["instances"] = renderer.stats().instances;
+    state.counters["shadowCasters"] = renderer.stats().shadowCasters;
+    state.counters["shadowDrawCalls"] = renderer.stats().shadowDrawCalls;
   }
   Progress::use(nullptr);
 }

@@ -157,6 +157,8 @@ bool sameBatch(const DrawItem& a, const DrawItem& b) {
          a.texture == b.texture && a.flags == b.flags;
 }
 
+void sortForBatches(std::vector<DrawItem>& items) { std::sort(items.begin(), items.end(), batchOrder); }
+
 Frustum Frustum::of(const glm::mat4& m) {
   Frustum f;
   auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
@@ -237,7 +239,7 @@ void buildCameraLists(const CameraView& view, const std::vector<Surface>& surfac
     if (!t->text.empty() && view.showsLayer(t->object().layer())) flats.label(*t);
   for (const ParticleSystem* ps : scene.emitters)
     if (view.showsLayer(ps->object().layer())) flats.particles(*ps);
-  std::sort(out.opaque.begin(), out.opaque.end(), batchOrder);
+  sortForBatches(out.opaque);
   std::stable_sort(out.transparent.begin(), out.transparent.end(), backToFront);
   std::stable_sort(out.overlay.begin(), out.overlay.end(), backToFront);
 }

@@ -48,6 +48,8 @@ struct DrawItem {
 };
 
 bool sameBatch(const DrawItem& a, const DrawItem& b);
+// Puts items of one batch next to each other.
+void sortForBatches(std::vector<DrawItem>& items);
 
 struct Frustum {
   glm::vec4 planes[6];

@@ -94,10 +94,11 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      float facing = max(dot(n, -uLightDir[i]), 0.0);
-      if (i == 0 && uShadows && facing > 0.0) facing *= sunlight(n);
-      light += uLightColor[i] * facing;
+    for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    // The main light's share, taken back where the shadow map says it does not reach.
+    if (uShadows) {
+      float facing = max(dot(n, -uLightDir[0]), 0.0);
+      light -= uLightColor[0] * facing * (1.0 - sunlight(n));
     }
     c.rgb *= light;
   }

@@ -82,8 +82,15 @@ ShadowInfo ShadowPass::draw(const Light* light, const Camera* camera, const Rend
   LightBox box = fit(*light, *camera, look.shadowDistance);
   Frustum frustum = Frustum::of(box.viewProj);
   casters_.clear();
-  for (const Surface& s : surfaces)
-    if (s.castsShadow && frustum.sees(s.center, s.radius)) casters_.push_back(s.item);
+  for (const Surface& s : surfaces) {
+    if (!s.castsShadow || !frustum.sees(s.center, s.radius)) continue;
+    // Depth alone: picture and lighting do not matter, so casters of one mesh share a call.
+    DrawItem caster = s.item;
+    caster.texture = 0;
+    caster.flags = 0;
+    casters_.push_back(caster);
+  }
+  sortForBatches(casters_);
   stats.shadowCasters = static_cast<int>(casters_.size());
 
   ensureMap();
@@ -97,7 +104,10 @@ ShadowInfo ShadowPass::draw(const Light* light, const Camera* camera, const Rend
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // thin shapes (planes, leaves) cast from both sides
+    // The faces turned to the light cast; a plane or a leaf faces up, so it still does.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3);
     stats.shadowDrawCalls += instances_.draw(casters_, 0, [](const DrawItem&) {});
