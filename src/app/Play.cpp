@@ -37,6 +37,10 @@ struct Options {
   int width = 1280, height = 720;
   std::string assets;
   std::string dataDir;
+  // Log lines on stderr as well as in the log file: always for screenshots, a developer's
+  // tool; for play only with --verbose, so a player's terminal stays clean.
+  bool verbose = false;
+  bool echoLog = true;
 };
 
 bool parseCount(const std::string& text, int lo, int hi, int& out) {
@@ -89,6 +93,8 @@ std::optional<Options> parseOptions(int argc, char** argv, size_t positionals, s
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
       o.dataDir = *v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option '" + a + "'";
       return std::nullopt;
@@ -144,7 +150,7 @@ int shoot(const Options& options) {
   if (!Window::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::unique_ptr<Session> session;
   try {
-    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = "", .echoLogToStderr = true});
+    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = "", .echoLogToStderr = options.echoLog});
   } catch (const BootError& e) {
     std::fprintf(stderr, "hantu screenshot: %s\n", e.what());
     return 1;
@@ -206,6 +212,7 @@ int runPlay(int argc, char** argv) {
     return 2;
   }
   Options options = *parsed;
+  options.echoLog = options.verbose;
   if (options.scene.empty()) options.scene = defaultScene(assetsRoot(options.assets));
 
   auto fallBack = [&](const std::string& why) {
@@ -224,7 +231,7 @@ int runPlay(int argc, char** argv) {
     std::string data = userDataFolder(options.dataDir);
     // An empty name would mean a throw-away store: never play where progress cannot be kept.
     if (data.empty()) throw BootError("no folder for the saved progress could be made (see the warning above)");
-    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = data, .echoLogToStderr = true});
+    session = std::make_unique<Session>(Session::Options{.assets = options.assets, .dataDir = data, .echoLogToStderr = options.echoLog});
   } catch (const BootError& e) {
     std::fprintf(stderr, "hantu play: %s\n", e.what());
     return 1;

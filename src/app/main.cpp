@@ -1,6 +1,6 @@
 // hantu: the game and its tools.
 //   hantu                      play (a window)
-//   hantu play [SCENE]         play a scene
+//   hantu play [SCENE] [--verbose]  play a scene (--verbose: log lines on stderr too)
 //   hantu screenshot SCENE OUT.png [--frames N] [--size WxH]
 //   hantu sim SCENARIO.json [--data-dir DIR]
 //   hantu validate [ASSETS_DIR]
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   if (command == "screenshot") return hantu::runScreenshot(subArgc, subArgv);
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(
-        "usage: hantu [play [SCENE]]\n"
+        "usage: hantu [play [SCENE] [--size WxH] [--data-dir DIR] [--verbose]]\n"
         "       hantu screenshot SCENE OUT.png [--frames N] [--size WxH]\n"
         "       hantu sim SCENARIO.json [--data-dir DIR]\n"
         "       hantu validate [ASSETS_DIR]\n"

@@ -19,12 +19,15 @@ void Button::click() {
 }
 
 void Button::press() {
-  if (interactable() && isActiveAndEnabled()) onPress.invoke();
+  if (!interactable() || !isActiveAndEnabled()) return;
+  showPressed(true);
+  onPress.invoke();
 }
 
 // A release always reaches the designer's calls, so a held action (running) cannot stick on
 // when the button turns unpressable under the finger.
 void Button::release() {
+  showPressed(false);
   if (isActiveAndEnabled()) onRelease.invoke();
 }
 

@@ -2,7 +2,7 @@
 // The base of widgets the player presses: a pressable flag and the look that goes with it.
 // While not pressable the widget's graphic is drawn with its colour multiplied by
 // `disabledTint`, and the pointer passes through it to whatever lies below; while held down
-// it is multiplied by `pressedTint`.
+// it is multiplied by `pressedTint`, darker, so a finger or a key holding it shows.
 //
 // The graphic that changes look is `targetGraphic`, or else the first graphic on the same
 // object; it sits on this object or below it.
@@ -15,7 +15,7 @@ namespace hantu {
 class Selectable : public Component, public PointerHandler {
  public:
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-  Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+  Color pressedTint{0.6f, 0.6f, 0.6f, 1};
   Ref<Graphic> targetGraphic;
 
   bool interactable() const { return interactable_; }
@@ -38,6 +38,8 @@ class Selectable : public Component, public PointerHandler {
   virtual void dragged(const PointerEvent&) {}
   virtual void clicked(const PointerEvent&) {}
   virtual void released(const PointerEvent&) {}
+  // The held look, for presses that come from elsewhere than the pointer (a key).
+  void showPressed(bool on) { pressed_ = on && interactable_; }
 
  private:
   bool interactable_ = true;

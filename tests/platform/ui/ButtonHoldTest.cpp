@@ -66,3 +66,31 @@ TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
   frame();
   EXPECT_EQ(n.release, 1);
 }
+
+// The look a player sees while holding a button, whether by finger or by its key.
+TEST_F(ButtonHold, AHeldButtonIsDrawnDarkerByFingerOrKeyAndNotWhileUnpressable) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& box = makeBox(canvas, "Attack", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
+  Counts n;
+  Button& b = countingButton(box.object(), n);
+  box.object().addComponent<KeyShortcut>().key = "K";
+  auto drawn = [&] { return buildUiDrawList(world, Screen::size()).at(0).color; };
+  const Color idle = drawn();
+  press({150, 250});
+  EXPECT_EQ(drawn(), b.pressedTint);
+  EXPECT_LT(b.pressedTint.r, 0.7f) << "darker enough to see under a thumb";
+  release({150, 250});
+  EXPECT_EQ(drawn(), idle);
+
+  input->pressKey(Key::K);
+  frame();
+  EXPECT_EQ(drawn(), b.pressedTint) << "held by its key";
+  input->releaseKey(Key::K);
+  frame();
+  EXPECT_EQ(drawn(), idle);
+
+  b.setInteractable(false);
+  input->pressKey(Key::K);
+  frame();
+  EXPECT_EQ(drawn(), b.disabledTint) << "a greyed-out button does not look pressed";
+}
