@@ -13,6 +13,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/ui/Texture.h"
 
 namespace hantu {
 namespace {
@@ -68,6 +69,13 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
         SceneLoader::checkDocument(world, doc, file.string());
       } else if (top == "templates") {
         world.need<TemplateLibrary>().find(world, file.stem().string());
+      } else if (doc.is_object() && doc.value("type", "") == "RenderTexture") {
+        // A picture that a camera draws into, not a data asset.
+        try {
+          Texture::parseRenderTarget(doc.dump());
+        } catch (const std::runtime_error& e) {
+          problems.push_back(file.string() + ": " + e.what());
+        }
       } else if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) {
         const TypeInfo* type = Registry::instance().find(doc["type"].get<std::string>());
         if (!type) throw LoadError(file.string() + ": unknown data asset type '" + doc["type"].get<std::string>() + "'");
