@@ -265,6 +265,7 @@ int runPlay(int argc, char** argv) {
       last = now;
       world.step(frame == 0 ? 1.0f / 60.0f : dt);
       window->present(world.time().targetFrameRate);
+      if (world.quitRequested()) break;
       if (options.frames > 0 && frame + 1 >= options.frames) break;
     }
     world.quit();

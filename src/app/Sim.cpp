@@ -129,6 +129,12 @@ class Run {
         line("error", quoted(std::string("the frame failed: ") + e.what()));
         return kSimSceneFailed;
       }
+      // A quit button ends the run the way a window's close does: here, after its frame.
+      if (world_.quitRequested()) {
+        line("log", quoted("the game quit; the run ends here"));
+        endLine();
+        return kSimOk;
+      }
     }
     frame_ = scenario_.lastFrame;
     for (; next < steps.size(); ++next)

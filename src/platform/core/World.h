@@ -116,6 +116,10 @@ class World {
   // The frame ----------------------------------------------------------------------------
   void step(float frameSeconds);
   void quit();  // application-quit hooks
+  // The game asks to close the application (a quit button); the loop that drives the world
+  // ends after the frame in which it was asked.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Sequences ----------------------------------------------------------------------------
   Scheduler& scheduler() { return scheduler_; }
@@ -234,6 +238,7 @@ class World {
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
   bool tearingDown_ = false;
+  bool quitRequested_ = false;
   int subsystemPasses_ = 0;
   bool subsystemsUnsorted_ = false;
 };
