@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Registry.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace hantu {
 
@@ -10,6 +11,8 @@ HANTU_ENUM(Ease, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCub
            OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InSine, OutSine, InOutSine, InExpo,
            OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic,
            OutElastic, InOutElastic, InBounce, OutBounce, InOutBounce);
+// Loop styles are designer data too (a looping decoration's "PilihanLoop").
+HANTU_ENUM(LoopStyle, Restart, PingPong, Incremental);
 
 namespace {
 
