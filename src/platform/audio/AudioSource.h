@@ -30,6 +30,12 @@ class AudioSource : public Component {
   void playOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale = 1);
   bool isPlaying() const { return !voices_.empty(); }
   size_t soundsPlaying() const { return voices_.size(); }
+  // The clips playing now, oldest first (tests, the inspector).
+  std::vector<std::shared_ptr<AudioClip>> clipsPlaying() const {
+    std::vector<std::shared_ptr<AudioClip>> out;
+    for (const Voice& v : voices_) out.push_back(v.clip);
+    return out;
+  }
 
   // The audio system's step: drops sounds that have ended and follows volume changes.
   void refresh(double now);
