@@ -37,7 +37,7 @@ Text& label(SceneObject& o, const std::string& text, float size) {
 
 std::string countdownText(bool rewarded, float seconds) {
   int whole = static_cast<int>(std::ceil(std::max(0.0f, seconds)));
-  return rewarded ? "Reward in " + std::to_string(whole) + " s" : "Closes in " + std::to_string(whole) + " s";
+  return rewarded ? "Hadiah dalam " + std::to_string(whole) + " detik" : "Tertutup dalam " + std::to_string(whole) + " detik";
 }
 
 }  // namespace
@@ -68,20 +68,21 @@ AdPlaceholderPanel& PlaceholderAds::open(World& world, bool rewarded, float seco
   // Full screen and a raycast target: nothing under the advertisement takes the pointer.
   SceneObject& back = world.createObject("Background", &root.transform());
   back.addComponent<RectTransform>().stretchToParent();
-  back.addComponent<Image>().setColor({0.08f, 0.08f, 0.1f, 0.96f});
+  back.addComponent<Image>().setColor({0.07f, 0.05f, 0.13f, 0.96f});
 
   RectTransform& title = box(world, root, "Title", {0.5f, 0.5f}, {0, 60}, {900, 120});
-  label(title.object(), rewarded ? "Advertisement (rewarded video)" : "Advertisement", 56);
+  label(title.object(), rewarded ? "Iklan (video berhadiah)" : "Iklan", 56).setColor({0.96f, 0.88f, 0.98f, 1});
 
   RectTransform& count = box(world, root, "Countdown", {0.5f, 0.5f}, {0, -60}, {900, 80});
   Text& countdown = label(count.object(), countdownText(rewarded, seconds), 36);
+  countdown.setColor({1, 0.82f, 0.45f, 1});
 
   RectTransform& skipRect = box(world, root, "Skip", {1, 1}, {-40, -40}, {220, 90});
-  skipRect.object().addComponent<Image>().setColor({0.85f, 0.85f, 0.85f, 1});
+  skipRect.object().addComponent<Image>().setColor({0.55f, 0.32f, 0.5f, 1});
   Button& skip = skipRect.object().addComponent<Button>();
   SceneObject& skipLabel = world.createObject("Label", &skipRect.transform());
   skipLabel.addComponent<RectTransform>().stretchToParent();
-  label(skipLabel, rewarded ? "Skip" : "Close", 32).setColor(Color::black());
+  label(skipLabel, rewarded ? "Lewati" : "Tutup", 32).setColor({1, 0.95f, 0.9f, 1});
 
   AdPlaceholderPanel& panel = root.addComponent<AdPlaceholderPanel>();
   panel.rewarded = rewarded;
