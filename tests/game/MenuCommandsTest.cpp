@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/net/WebLink.h"
 #include "platform/store/Progress.h"
+#include "platform/ui/Text.h"
 
 using namespace game;
 using namespace game::test;
@@ -193,4 +194,25 @@ TEST_F(AdStarter, the_first_starter_survives_scene_loads_and_a_later_one_removes
   EXPECT_EQ(Iklan::instance.get(), first);
   EXPECT_EQ(world.findComponents<Iklan>().size(), 1u) << "the second starter is gone";
   EXPECT_EQ(hantu::Ads::instance().initialiseCalls(), 1);
+}
+
+class MenuCoinLabels : public MenuFixture {};
+
+TEST_F(MenuCoinLabels, both_labels_follow_the_store_every_frame) {
+  writeScene("Label", json::array({{{"name", "Bar"}, {"components", {{{"type", "BarUang"}}}}, {"children", {label("Angka")}}},
+                                   label("Duit"),
+                                   {{"name", "Hub"}, {"components", {{{"type", "TextDuit"}, {"Teks", "Duit"}}}}}}));
+  store->setInt("duit", 7);
+  open("Label");
+  EXPECT_EQ(component<hantu::Text>("Bar/Angka").text(), "7") << "plain digits, found among the children";
+  EXPECT_EQ(component<hantu::Text>("Duit").text(), "7");
+  store->setInt("duit", 1234567);
+  frames(1);
+  EXPECT_EQ(component<hantu::Text>("Bar/Angka").text(), "1234567");
+  std::string grouped = component<hantu::Text>("Duit").text();
+  std::string digits;
+  for (char ch : grouped)
+    if (ch >= '0' && ch <= '9') digits += ch;
+  EXPECT_EQ(digits, "1234567");
+  EXPECT_GT(grouped.size(), digits.size()) << "thousands grouped: " << grouped;
 }
