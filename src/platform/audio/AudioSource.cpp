@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
@@ -71,10 +72,23 @@ void AudioSource::refresh(double t) {
     for (const Voice& v : voices_) device.setVolume(v.channel, v.id, effectiveVolume(v.scale));
 }
 
+HANTU_ENUM(SoundGroup, Effects, Music);
+
+void AudioSource::setGroupVolume(SoundGroup group, float volume) {
+  if (!std::isfinite(volume)) {
+    Log::warning("audio: a group volume that is not a number is refused");
+    return;
+  }
+  (group == SoundGroup::Music ? MusicVolume : EffectsVolume) = std::clamp(volume, 0.0f, 1.0f);
+}
+
 HANTU_COMPONENT(AudioSource) {
+  t.staticField("EffectsVolume", &AudioSource::EffectsVolume);
+  t.staticField("MusicVolume", &AudioSource::MusicVolume);
   t.field("clip", &AudioSource::clip);
   t.field("volume", &AudioSource::volume);
   t.field("loop", &AudioSource::loop);
+  t.field("group", &AudioSource::group);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
   t.entry("Play", &AudioSource::play);

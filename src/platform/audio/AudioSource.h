@@ -12,14 +12,25 @@
 
 namespace hantu {
 
+// What a sound is, for the player's volume settings: effects (the default) or music.
+enum class SoundGroup { Effects, Music };
+
 class AudioSource : public Component {
  public:
+  // Every source of a group plays at its group's volume, 0 to 1 (the player's settings);
+  // process-wide, so a setting holds across scenes.
+  static inline float EffectsVolume = 1;
+  static inline float MusicVolume = 1;
+  static void setGroupVolume(SoundGroup group, float volume);
+  static float groupVolume(SoundGroup group) { return group == SoundGroup::Music ? MusicVolume : EffectsVolume; }
+
   // Designer fields.
   std::shared_ptr<AudioClip> clip;
   float volume = 1;
   bool loop = false;
   bool playOnAwake = true;  // plays `clip` each time the source is enabled
   bool mute = false;
+  SoundGroup group = SoundGroup::Effects;
 
   // Starts `clip` from the beginning, replacing the clip this source was playing (one-shots
   // go on).
@@ -59,7 +70,7 @@ class AudioSource : public Component {
   void startVoice(const std::shared_ptr<AudioClip>& sound, float scale, bool looped, bool main);
   void stopVoice(const Voice& v);
   double now() const;
-  float effectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
+  float effectiveVolume(float scale) const { return mute ? 0.0f : volume * scale * groupVolume(group); }
 
   std::vector<Voice> voices_;
   bool warnedInactive_ = false;
