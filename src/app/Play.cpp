@@ -89,6 +89,10 @@ std::optional<Options> parseOptions(int argc, char** argv, size_t positionals, s
       auto v = value("--assets");
       if (!v) return std::nullopt;
       o.assets = *v;
+    } else if (a == "--scene") {
+      auto v = value("--scene");
+      if (!v) return std::nullopt;
+      o.scene = *v;
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -106,15 +110,21 @@ std::optional<Options> parseOptions(int argc, char** argv, size_t positionals, s
     error = "unexpected argument '" + pos[positionals] + "'";
     return std::nullopt;
   }
-  if (!pos.empty()) o.scene = pos[0];
+  if (!pos.empty() && !o.scene.empty() && positionals == 1) {
+    error = "the scene is named twice ('" + o.scene + "' and '" + pos[0] + "')";
+    return std::nullopt;
+  }
+  if (!pos.empty() && o.scene.empty()) o.scene = pos[0];
   if (pos.size() > 1) o.out = pos[1];
   return o;
 }
 
-// The scene to play when none is named: "Game", else the first scene file there is.
+// The scene to play when none is named: the title menu, else "Game", else the first scene file
+// there is.
 std::string defaultScene(const std::string& assets) {
   fs::path dir = fs::path(assets) / "scenes";
   std::error_code ec;
+  if (fs::exists(dir / "MainMenu.json", ec)) return "MainMenu";
   if (fs::exists(dir / "Game.json", ec)) return "Game";
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir, ec))

@@ -1,6 +1,6 @@
 // hantu: the game and its tools.
-//   hantu                      play (a window)
-//   hantu play [SCENE] [--verbose]  play a scene (--verbose: log lines on stderr too)
+//   hantu                      play from the title menu (a window)
+//   hantu play [SCENE | --scene NAME] [--verbose]  play a scene (--verbose: log lines on stderr too)
 //   hantu screenshot SCENE OUT.png [--frames N] [--size WxH]
 //   hantu sim SCENARIO.json [--data-dir DIR]
 //   hantu validate [ASSETS_DIR]
