@@ -44,6 +44,8 @@ class GameFixture : public ::testing::Test {
   TavroDevKontrol3D& player() { return *TavroDevKontrol3D::instance; }
   GameSystem& hub() { return *GameSystem::instance; }
   hantu::SceneObject& object(const std::string& path);
+  // The fixture's own assets folder, for data files a test writes.
+  const std::filesystem::path& assetsDir() const { return assets_; }
   // Writes a file below the test's assets folder (a template, a material).
   void writeAsset(const std::string& relative, const std::string& text);
   // A silent WAV clip of that length below the assets folder ("sounds/tik.wav").

@@ -74,6 +74,9 @@ void MenuFixture::writeScene(const std::string& name, const json& objects) {
 
 void MenuFixture::open(const std::string& name) {
   world.loadSceneNow(name);
+  // A scene that does not load is the test's own mistake: say why at once.
+  for (const hantu::LogCapture::Line& l : log.lines())
+    if (l.text.find("was not loaded") != std::string::npos) ADD_FAILURE() << l.text;
   frames(1);
 }
 

@@ -19,19 +19,9 @@ namespace game::test {
 using nlohmann::json;
 
 class MenuFixture : public ::testing::Test {
- protected:
-  MenuFixture();
-  ~MenuFixture() override;
-
+ public:
   // The closing animation lasts this long; its last moment loads the next scene.
   static constexpr float kClosing = 0.5f;
-
-  // A scene file NAME with the sound player "Suara" and `objects`.
-  void writeScene(const std::string& name, const json& objects);
-  // Loads a written scene as the first one and runs one frame, so everything has started.
-  void open(const std::string& name);
-  void frames(int n);
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   // A transition object: UI_Control and the animator whose "end" closes the scene.
   static json transition(const std::string& name, const json& uiControl = json::object());
@@ -39,6 +29,17 @@ class MenuFixture : public ::testing::Test {
   static json label(const std::string& name, const std::string& text = "");
   // A pressable button whose click runs `onClick`.
   static json button(const std::string& name, const json& onClick = json::array(), const json& children = json::array());
+
+ protected:
+  MenuFixture();
+  ~MenuFixture() override;
+
+  // A scene file NAME with the sound player "Suara" and `objects`.
+  void writeScene(const std::string& name, const json& objects);
+  // Loads a written scene as the first one and runs one frame, so everything has started.
+  void open(const std::string& name);
+  void frames(int n);
+  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   hantu::SceneObject& object(const std::string& path);
   template <class T>
