@@ -40,7 +40,6 @@ SequenceHandle Scheduler::start(Component& owner, Sequence sequence) {
   e.root = h;
   e.leaf = h;
   e.scheduler = this;
-  e.suspendedFrame = frame_;
   h.promise().entry = &e;
   owner.sequencesForScheduler().push_back(&e);
   ++live_;
@@ -61,10 +60,10 @@ void Scheduler::finish(SequenceEntry& e) {
   if (!e.root) return;
   std::coroutine_handle<> root = std::exchange(e.root, {});
   e.leaf = {};
-  e.state = SequenceEntry::State::Finished;
   forget(e.owner, &e);
   e.owner = nullptr;
-  e.operation.reset();
+  if (std::exchange(e.state, SequenceEntry::State::Finished) == SequenceEntry::State::WaitingOperation)
+    dropOperation(e);
   --live_;
   root.destroy();
   // The slot is free once the frame is gone; stale queue entries see a new id or no root.
@@ -81,23 +80,24 @@ SequenceEntry* Scheduler::live(uint32_t slot, uint64_t serial) const {
 
 void Scheduler::waitTime(SequenceEntry& e, float seconds) {
   e.waitSerial = nextSerial_++;
-  e.suspendedFrame = frame_;
   if (seconds <= 0) {
     e.state = SequenceEntry::State::WaitingFrame;
-    nextFrame_.push_back({e.slot, e.waitSerial});
+    nextFrame_.push_back({e.waitSerial, e.slot});
     return;
   }
   e.state = SequenceEntry::State::WaitingTime;
-  e.resumeAt = now_ + static_cast<double>(seconds);
-  timed_.push({e.resumeAt, e.waitSerial, e.slot});
+  timed_.push({now_ + static_cast<double>(seconds), e.waitSerial, frame_, e.slot});
 }
 
 void Scheduler::waitOperation(SequenceEntry& e, std::shared_ptr<AsyncOperation> op) {
   e.waitSerial = nextSerial_++;
-  e.suspendedFrame = frame_;
   e.state = SequenceEntry::State::WaitingOperation;
-  e.operation = std::move(op);
-  operations_.push_back({e.slot, e.waitSerial});
+  operations_.push_back({{e.waitSerial, e.slot}, frame_, std::move(op)});
+}
+
+// A cancelled wait lets go of its operation at once, as a finished one does.
+void Scheduler::dropOperation(const SequenceEntry& e) {
+  std::erase_if(operations_, [&](const Polled& p) { return p.wait.slot == e.slot && p.wait.serial == e.waitSerial; });
 }
 
 void Scheduler::stop(SequenceHandle handle) {
@@ -124,64 +124,81 @@ bool Scheduler::isRunning(SequenceHandle handle) const {
 
 void Scheduler::resumeDue(double now, uint64_t frame) {
   setClock(now, frame);
-  // Gather first: sequences resumed now may start or wait again, and those waits belong to
-  // later frames.
-  scratch_.clear();
-  std::vector<Timed> notYet;  // began waiting this very frame: not before the next
-  while (!timed_.empty() && timed_.top().due <= now + kDueSlack) {
-    Timed t = timed_.top();
-    timed_.pop();
-    SequenceEntry* e = live(t.slot, t.serial);
+  // Sort out everything that is due before resuming anything: sequences resumed now may start
+  // or wait again, and those waits belong to later frames.
+  gatherTimed(now, frame);
+  thisFrame_.clear();
+  thisFrame_.swap(nextFrame_);
+  // Waits begun earlier in this very frame resume on the next, ahead of the waits that the
+  // resumptions below begin.
+  const size_t dueFrameWaits = std::min(waitsBeforeFrame_, thisFrame_.size());
+  nextFrame_.assign(thisFrame_.begin() + static_cast<std::ptrdiff_t>(dueFrameWaits), thisFrame_.end());
+  pollOperations(frame);
+
+  // Each is checked again as its turn comes: an earlier resumption may have stopped it.
+  for (const Queued& q : dueTimed_)
+    if (SequenceEntry* e = live(q.slot, q.serial)) run(*e);
+  resumeFrameWaits(dueFrameWaits);
+  for (Polled& p : doneOperations_) {
+    SequenceEntry* e = live(p.wait.slot, p.wait.serial);
     if (!e) continue;
-    if (e->suspendedFrame >= frame)
-      notYet.push_back(t);
-    else
-      scratch_.push_back({t.slot, t.serial});
+    p.operation.reset();
+    run(*e);
   }
-  for (const Timed& t : notYet) timed_.push(t);
+  doneOperations_.clear();
+}
+
+// Sequences that wait a frame resume every frame; with tens of thousands their entries and
+// coroutine frames no longer fit in the caches, so both are fetched a few turns ahead (below
+// a few thousand that costs more than it saves).
+void Scheduler::resumeFrameWaits(size_t n) {
+  constexpr size_t kEntryAhead = 16;
+  constexpr size_t kFrameAhead = 8;
+  const bool fetchAhead = n > 4096;
+  for (size_t i = 0; i < n; ++i) {
+    if (fetchAhead && i + kEntryAhead < n) {
+      __builtin_prefetch(&at(thisFrame_[i + kEntryAhead].slot));
+      if (void* leaf = at(thisFrame_[i + kFrameAhead].slot).leaf.address()) __builtin_prefetch(leaf);
+    }
+    const Queued& q = thisFrame_[i];
+    if (SequenceEntry* e = live(q.slot, q.serial)) run(*e);
+  }
+}
+
+void Scheduler::gatherTimed(double now, uint64_t frame) {
+  dueTimed_.clear();
+  notYet_.clear();
+  while (!timed_.empty() && timed_.top().due <= now + kDueSlack) {
+    const Timed t = timed_.top();
+    timed_.pop();
+    if (t.frame >= frame)
+      notYet_.push_back(t);  // began waiting this very frame: not before the next
+    else
+      dueTimed_.push_back({t.serial, t.slot});
+  }
+  for (const Timed& t : notYet_) timed_.push(t);
   // Cancelled long waits leave stale entries behind; drop them once they outnumber the rest.
   if (timed_.size() > 2 * live_ + 64) {
     std::vector<Timed> keep;
-    while (!timed_.empty()) {
+    for (; !timed_.empty(); timed_.pop())
       if (live(timed_.top().slot, timed_.top().serial)) keep.push_back(timed_.top());
-      timed_.pop();
-    }
     for (const Timed& t : keep) timed_.push(t);
   }
-  std::vector<Queued> frameWaits;
-  frameWaits.swap(nextFrame_);
-  for (const Queued& q : frameWaits) {
-    SequenceEntry* e = live(q.slot, q.serial);
-    if (!e) continue;
-    if (e->suspendedFrame >= frame) {
-      nextFrame_.push_back(q);
-      continue;
-    }
-    scratch_.push_back(q);
+}
+
+void Scheduler::pollOperations(uint64_t frame) {
+  doneOperations_.clear();
+  if (operations_.empty()) return;
+  stillPolled_.clear();
+  for (Polled& p : operations_) {
+    if (!live(p.wait.slot, p.wait.serial)) continue;
+    if (p.frame < frame && (!p.operation || p.operation->isDone()))
+      doneOperations_.push_back(std::move(p));
+    else
+      stillPolled_.push_back(std::move(p));
   }
-  if (!operations_.empty()) {
-    std::vector<Queued> waiting;
-    waiting.swap(operations_);
-    for (const Queued& q : waiting) {
-      SequenceEntry* e = live(q.slot, q.serial);
-      if (!e) continue;
-      if (e->suspendedFrame < frame && (!e->operation || e->operation->isDone()))
-        scratch_.push_back(q);
-      else
-        operations_.push_back(q);
-    }
-  }
-  std::vector<Queued> due;
-  due.swap(scratch_);
-  for (const Queued& q : due) {
-    // Re-check: an earlier resumption may have stopped this one.
-    SequenceEntry* e = live(q.slot, q.serial);
-    if (!e) continue;
-    e->operation.reset();
-    run(*e);
-  }
-  due.clear();
-  scratch_.swap(due);
+  operations_.swap(stillPolled_);
+  stillPolled_.clear();
 }
 
 void Scheduler::clear() {
@@ -196,7 +213,10 @@ void Scheduler::clear() {
   freeSlots_.clear();
   timed_ = {};
   nextFrame_.clear();
+  thisFrame_.clear();
+  waitsBeforeFrame_ = 0;
   operations_.clear();
+  doneOperations_.clear();
 }
 
 // Awaiters ---------------------------------------------------------------------------------

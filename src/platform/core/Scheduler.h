@@ -11,28 +11,30 @@ namespace hantu {
 
 class Component;
 
-struct SequenceEntry {
-  enum class State { Running, WaitingTime, WaitingFrame, WaitingOperation, Finished };
+// One running sequence. Resuming reads and writes only this one cache line (and the
+// coroutine's own frame), so a frame of many resumptions walks memory in order.
+struct alignas(64) SequenceEntry {
+  enum class State : uint8_t { Running, WaitingTime, WaitingFrame, WaitingOperation, Finished };
 
-  uint64_t id = 0;  // unique for the life of the scheduler; 0 marks a free slot
-  uint32_t slot = 0;
-  Component* owner = nullptr;
+  uint64_t waitSerial = 0;  // bumped by every wait, so stale queue entries are recognised
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost sequence, where the wait is
+  Scheduler* scheduler = nullptr;
+  Component* owner = nullptr;
+  uint64_t id = 0;  // unique for the life of the scheduler; 0 marks a free slot
+  uint32_t slot = 0;
   State state = State::Running;
-  double resumeAt = 0;
-  uint64_t suspendedFrame = 0;
-  uint64_t waitSerial = 0;  // bumped by every wait, so stale queue entries are recognised
-  std::shared_ptr<AsyncOperation> operation;
   bool cancelled = false;
   bool running = false;
   bool failed = false;
-  Scheduler* scheduler = nullptr;
 };
 
 // Holds every waiting sequence of a world and resumes those whose wait is over. Waiting costs
 // nothing per frame: timed waits sit in a queue ordered by due time, next-frame waits in a
-// list, and only operations are polled.
+// list, and only operations are polled. What is due is sorted out from the queues alone (each
+// wait knows the frame it began in; the next-frame list is in the order waits began, so its
+// due part is the part that was there when the frame began); a sequence's entry is read once,
+// when it resumes. The queues keep their memory from frame to frame.
 //
 // Sequences due in the same frame resume in due-time order, and in the order their waits
 // began when due together.
@@ -58,6 +60,7 @@ class Scheduler {
   uint64_t frame() const { return frame_; }
   void setClock(double now, uint64_t frame) {
     now_ = now;
+    if (frame != frame_) waitsBeforeFrame_ = nextFrame_.size();
     frame_ = frame;
   }
 
@@ -69,17 +72,27 @@ class Scheduler {
   struct Timed {
     double due;
     uint64_t serial;  // order among equal due times; also identifies the wait
+    uint64_t frame;   // the frame the wait began in
     uint32_t slot;
     bool operator>(const Timed& o) const { return due != o.due ? due > o.due : serial > o.serial; }
   };
   struct Queued {
-    uint32_t slot;
     uint64_t serial;
+    uint32_t slot;
+  };
+  struct Polled {
+    Queued wait;
+    uint64_t frame;
+    std::shared_ptr<AsyncOperation> operation;
   };
 
   SequenceEntry* live(uint32_t slot, uint64_t serial) const;
   void run(SequenceEntry& entry);
   void finish(SequenceEntry& entry);
+  void gatherTimed(double now, uint64_t frame);
+  void pollOperations(uint64_t frame);
+  void resumeFrameWaits(size_t count);
+  void dropOperation(const SequenceEntry& entry);
 
   // Entries live in chunks: addresses never move (promises point at them) and entries resumed
   // together sit together.
@@ -90,8 +103,13 @@ class Scheduler {
   std::vector<uint32_t> freeSlots_;
   std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
   std::vector<Queued> nextFrame_;
-  std::vector<Queued> operations_;
-  std::vector<Queued> scratch_;
+  std::vector<Queued> thisFrame_;  // next-frame waits being resumed; swapped with nextFrame_
+  size_t waitsBeforeFrame_ = 0;    // how many of nextFrame_ began before this frame
+  std::vector<Polled> operations_;
+  std::vector<Polled> stillPolled_;
+  std::vector<Polled> doneOperations_;
+  std::vector<Queued> dueTimed_;
+  std::vector<Timed> notYet_;
   uint64_t nextId_ = 1;
   uint64_t nextSerial_ = 1;
   size_t live_ = 0;

@@ -210,3 +210,54 @@ TEST(Sequence, WaitsForAnAsynchronousOperationAndResumesOnALaterFrame) {
   world.step(0.1f);
   EXPECT_EQ(d.resumedAtFrame, 3);
 }
+
+TEST(Sequence, an_operation_wait_that_is_cancelled_lets_go_of_its_operation) {
+  World world;
+  auto& d = world.createObject("d").addComponent<Downloader>();
+  std::weak_ptr<Flag> held = d.op;
+  d.startSequence(d.fetch());
+  world.step(0.1f);
+  EXPECT_EQ(held.use_count(), 2) << "the component and the waiting sequence";
+  d.stopAllSequences();
+  EXPECT_EQ(held.use_count(), 1);
+  d.op->done = true;
+  world.step(0.1f);
+  EXPECT_EQ(d.resumedAtFrame, -1);
+}
+
+namespace {
+// Starts a sequence that waits a frame at a time from its first per-frame hook, while an
+// earlier one (started before the first frame) does the same.
+class FrameWaiter : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  bool startedLate = false;
+  Sequence everyFrame(std::string name) {
+    for (int i = 0;; ++i) {
+      log->push_back(name + std::to_string(i));
+      co_await nextFrame();
+    }
+  }
+  void update() override {
+    if (startedLate) return;
+    startedLate = true;
+    startSequence(everyFrame("late"));
+  }
+};
+}  // namespace
+
+// A frame wait begun in a per-frame hook began before the waits that this frame's resumptions
+// begin again, so from the next frame on it resumes ahead of them.
+TEST(Sequence, frame_waits_resume_in_the_order_they_began) {
+  World world;
+  std::vector<std::string> log;
+  auto& w = world.createObject("w").addComponent<FrameWaiter>();
+  w.log = &log;
+  w.startSequence(w.everyFrame("early"));
+  world.step(0.1f);
+  world.step(0.1f);
+  world.step(0.1f);
+  std::string joined;
+  for (auto& l : log) joined += (joined.empty() ? "" : " ") + l;
+  EXPECT_EQ(joined, "early0 late0 early1 late1 early2 late2 early3");
+}
