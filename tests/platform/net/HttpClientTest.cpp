@@ -68,6 +68,14 @@ bool waitDone(const HttpRequest& r, std::chrono::milliseconds limit = 10s) {
   return r.isDone();
 }
 
+// The worker counts a transfer out just after it publishes the result, so a test that has
+// seen the result waits a moment for the count.
+bool settles(const HttpClient& http, std::chrono::milliseconds limit = 2s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (http.inFlight() != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  return http.inFlight() == 0;
+}
+
 int closedPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -92,7 +100,7 @@ TEST_F(HttpFetch, fetches_a_text_file_from_a_loopback_server) {
   EXPECT_TRUE(r->succeeded()) << r->error();
   EXPECT_EQ(r->status(), 200);
   EXPECT_EQ(r->body(), kNames);
-  EXPECT_EQ(http.inFlight(), 0u);
+  EXPECT_TRUE(settles(http));
 }
 
 TEST_F(HttpFetch, an_error_status_fails_with_the_status_and_no_body) {
@@ -207,7 +215,7 @@ TEST_P(RefusedAddressTest, fails_at_once_without_a_transfer) {
   auto r = HttpClient::instance().get(GetParam().url);
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(r->error().rfind("refused: ", 0), 0u) << r->error();
-  EXPECT_EQ(HttpClient::instance().inFlight(), 0u);
+  EXPECT_TRUE(settles(HttpClient::instance()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
