@@ -153,3 +153,40 @@ TEST_F(Health, KnockedPushesBackUnlessASpecialAnimationRuns) {
   EXPECT_NEAR(player().rb->velocity().z, -15, 1e-3) << "an impulse changes velocity at once";
   EXPECT_EQ(player().anim->currentStateName(), "Hitted");
 }
+
+// Where a pickup was taken, a short sparkle; nowhere else.
+class PickupSparkle : public Health {
+ protected:
+  json coin(const std::string& name, Vec3 at) {
+    json c = volume(name, "Koin", at);
+    c["components"].push_back({{"type", "KilauAmbil"}, {"Efek", {{"template", "Kilau"}}}, {"Offset", {0, 0.5, 0}}});
+    return c;
+  }
+  void SetUp() override { writeAsset("templates/Kilau.json", R"({"name": "Kilau"})"); }
+  int sparkles() {
+    int n = 0;
+    for (hantu::SceneObject* o : world.roots()) n += o->name() == "Kilau";
+    return n;
+  }
+};
+
+TEST_F(PickupSparkle, ACoinTakenSparklesWhereItWasAndOneGoneElsewhereDoesNot) {
+  loadRules(json::array(), json::array({pickup("Koin", 1, 1, 0)}), json::array({coin("Diambil", {0, 1, 0}), coin("Jauh", {20, 1, 0})}));
+  frames(1);
+  ASSERT_EQ(world.findByPath("Diambil"), nullptr) << "taken";
+  ASSERT_EQ(sparkles(), 1);
+  hantu::SceneObject* kilau = nullptr;
+  for (hantu::SceneObject* o : world.roots())
+    if (o->name() == "Kilau") kilau = o;
+  EXPECT_NEAR(kilau->transform().position().y, 1.5f, 1e-4f) << "where the coin was, at its offset";
+  world.destroy(object("Jauh"));
+  frames(1);
+  EXPECT_EQ(sparkles(), 1) << "a coin that goes far from the player does not sparkle";
+}
+
+TEST_F(PickupSparkle, UnloadingTheSceneNearACoinSparklesNowhere) {
+  loadRules(json::array(), json::array(), json::array({coin("Dekat", {0.5f, 1, 0})}));
+  world.setSceneLoader([](hantu::World&, const std::string&) {});
+  world.loadSceneNow("Kosong");
+  EXPECT_EQ(sparkles(), 0);
+}

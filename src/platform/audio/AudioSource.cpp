@@ -91,6 +91,8 @@ HANTU_COMPONENT(AudioSource) {
   t.field("group", &AudioSource::group);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
+  t.readOnly("isPlaying", &AudioSource::isPlaying);
+  t.readOnly("soundsPlaying", &AudioSource::soundCount);
   t.entry("Play", &AudioSource::play);
   t.entry("Stop", &AudioSource::stop);
   t.entry("PlayOneShot", &AudioSource::playOneShotEntry);

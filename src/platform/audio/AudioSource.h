@@ -41,6 +41,7 @@ class AudioSource : public Component {
   void playOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale = 1);
   bool isPlaying() const { return !voices_.empty(); }
   size_t soundsPlaying() const { return voices_.size(); }
+  int soundCount() const { return static_cast<int>(voices_.size()); }
   // The clips playing now, oldest first (tests, the inspector).
   std::vector<std::shared_ptr<AudioClip>> clipsPlaying() const {
     std::vector<std::shared_ptr<AudioClip>> out;

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL_mixer.h>
+
+#include <cmath>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -38,6 +42,7 @@ struct Generated {
 const Generated kGenerated[] = {
     {"click", 551},  {"success", 4 * 1323}, {"coins", 4 * 992}, {"failure", 4410},
     {"hit", 1653},   {"jump", 2425},        {"death", 9922},    {"chatter", 5 * (771 + 275)},
+    {"langkah_pocong", 1212}, {"mendarat_kunti", 1764}, {"musik_senja", 66150},
 };
 
 class GeneratedSoundTest : public SoundAssets, public ::testing::WithParamInterface<Generated> {};
@@ -225,6 +230,43 @@ TEST_F(OpenDeviceFixture, closing_the_device_releases_every_clip) {
   EXPECT_FALSE(AudioDevice::instance().isOpen());
   EXPECT_EQ(clip->chunk(), nullptr) << "silent again, same length";
   EXPECT_GT(clip->length(), 0.0f);
+}
+
+// The volume a mixer channel plays at now, for the one channel playing `clip`'s chunk.
+int mixerVolumeOf(const std::shared_ptr<AudioClip>& clip) {
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == clip->chunk()) return Mix_Volume(ch, -1);
+  return -1;
+}
+
+TEST_F(OpenDeviceFixture, music_and_effects_follow_their_own_volume_settings) {
+  auto music = sound("musik_senja");
+  auto death = sound("death");
+  SceneObject& m = world.createObject("Musik");
+  auto& musik = m.addComponent<AudioSource>();
+  musik.group = SoundGroup::Music;
+  musik.loop = true;
+  musik.clip = music;
+  musik.play();
+  source->playOneShot(death);
+  AudioSource::setGroupVolume(SoundGroup::Music, 0.25f);
+  frames(1);
+  EXPECT_EQ(mixerVolumeOf(music), MIX_MAX_VOLUME / 4) << "the playing loop follows at the next frame";
+  EXPECT_EQ(mixerVolumeOf(death), MIX_MAX_VOLUME);
+  AudioSource::setGroupVolume(SoundGroup::Effects, 0);
+  source->playOneShot(sound("click"));
+  EXPECT_EQ(mixerVolumeOf(sound("click")), 0) << "a new sound starts at the setting";
+  frames(1);
+  EXPECT_EQ(mixerVolumeOf(death), 0);
+  EXPECT_EQ(mixerVolumeOf(music), MIX_MAX_VOLUME / 4);
+
+  LogCapture log;
+  AudioSource::setGroupVolume(SoundGroup::Music, NAN);
+  EXPECT_EQ(log.count(LogKind::Warning), 1);
+  EXPECT_FLOAT_EQ(AudioSource::groupVolume(SoundGroup::Music), 0.25f);
+  AudioSource::setGroupVolume(SoundGroup::Music, 3);
+  EXPECT_FLOAT_EQ(AudioSource::groupVolume(SoundGroup::Music), 1);
+  AudioSource::setGroupVolume(SoundGroup::Effects, 1);
 }
 
 }  // namespace
