@@ -20,8 +20,11 @@ row = [
            rect((0, 0), (40, 40), (230, 54), pivot=(0, 0)), SECONDARY, 24),
     button("Komunitas", "KOMUNITAS", [call("Transisi", "Btn_Url", "https://www.example.com/hantu", "UI_Control")],
            rect((0, 0), (282, 40), (210, 54), pivot=(0, 0)), SECONDARY, 24),
+    # The downloaded list of player names (scenes/DaftarNama.json, docs/props.md).
+    button("Pemain", "PEMAIN", [go("DaftarNama")],
+           rect((0, 0), (504, 40), (170, 54), pivot=(0, 0)), SECONDARY, 24),
     button("Keluar", "KELUAR", [call("Transisi", "Btn_ExitGame", component="UI_Control")],
-           rect((0, 0), (504, 40), (160, 54), pivot=(0, 0)), [0.45, 0.16, 0.22, 0.96], 24),
+           rect((0, 0), (686, 40), (160, 54), pivot=(0, 0)), [0.45, 0.16, 0.22, 0.96], 24),
 ]
 
 info_upgrade = node("InfoUpgrade", [stretch(), image(DIM, raycast=True), {"type": "UI_Control"}], [
@@ -88,4 +91,4 @@ objects = common() + [
 ]
 
 PATH = "scenes/MainMenu.json"
-COMMENT = "The title menu: the chosen ghost by a graveyard path at dusk, and the way to everything:\nplay, characters, skins, skills, upgrades, free coins, settings, the web page and quit\n(docs/menus.md)."
+COMMENT = "The title menu: the chosen ghost by a graveyard path at dusk, and the way to everything:\nplay, characters, skins, skills, upgrades, free coins, settings, the web page, the list\nof players and quit\n(docs/menus.md)."
