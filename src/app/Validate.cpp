@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/ui/Texture.h"
+#include "quests/Obj_Checkpoint.h"
 
 namespace hantu {
 namespace {
@@ -53,6 +55,23 @@ std::vector<fs::path> listFiles(const fs::path& root, std::vector<std::string>& 
   return files;
 }
 
+// Teleport points are numbered by the order of their names, and their unlocks are saved under
+// those numbers, so two points with one name have no stable number.
+std::vector<std::string> sharedTeleportNames(const std::vector<SceneObject*>& roots) {
+  std::map<std::string, int> seen;
+  std::vector<SceneObject*> todo(roots.begin(), roots.end());
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    if (o->getComponent<game::Obj_Checkpoint>()) ++seen[o->name()];
+    for (SceneObject* c : o->transform().children()) todo.push_back(c);
+  }
+  std::vector<std::string> shared;
+  for (const auto& [name, count] : seen)
+    if (count > 1) shared.push_back(name);
+  return shared;
+}
+
 // One kind of check per folder; files elsewhere are checked by the asset kind their extension
 // names, when one is registered, and JSON files at least for syntax.
 void checkFile(World& world, const fs::path& file, const fs::path& root, std::vector<std::string>& problems) {
@@ -66,7 +85,11 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
       if (scenePart) {
         // Parts load with the scene that lists them, where their references resolve.
       } else if (top == "scenes") {
-        SceneLoader::checkDocument(world, doc, file.string());
+        SceneLoader::checkDocument(world, doc, file.string(), [&](const std::vector<SceneObject*>& roots) {
+          for (const std::string& name : sharedTeleportNames(roots))
+            problems.push_back(file.string() + ": warning: two teleport points are named '" + name +
+                               "'; their numbers, and the unlocks saved under them, need names of their own");
+        });
       } else if (top == "templates") {
         world.need<TemplateLibrary>().find(world, file.stem().string());
       } else if (doc.is_object() && doc.value("type", "") == "RenderTexture") {

@@ -37,5 +37,28 @@ TEST(ValidateQuest, a_quest_breaking_the_phase_rules_is_reported_with_its_file) 
   EXPECT_NE(printed.find("2 files checked, 1 problem\n"), std::string::npos) << printed;
 }
 
+TEST(ValidateQuest, two_teleport_points_of_a_scene_with_one_name_are_reported) {
+  fs::path root = fs::temp_directory_path() / ("hantu-validate-teleport-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes" / "Peta");
+  std::ofstream(root / "scenes" / "Peta.json") << R"({"name": "Peta", "parts": ["scenes/Peta/Titik.json"], "objects": [
+    {"name": "Teleport Desa", "components": [{"type": "Obj_Checkpoint"}]},
+    {"name": "Teleport Hutan", "components": [{"type": "Obj_Checkpoint"}]}]})";
+  std::ofstream(root / "scenes" / "Peta" / "Titik.json") << R"({"objects": [
+    {"name": "Wilayah", "children": [{"name": "Teleport Desa", "components": [{"type": "Obj_Checkpoint"}]}]}]})";
+  std::string previous = AssetLibrary::instance().root();
+  std::string arg0 = "validate", arg1 = root.string();
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  ::testing::internal::CaptureStdout();
+  int status = runValidate(2, argv);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  AssetLibrary::instance().setRoot(previous);
+  AssetLibrary::instance().clearCache();
+  fs::remove_all(root);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(printed.find("scenes/Peta.json: warning: two teleport points are named 'Teleport Desa'"), std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("'Teleport Hutan'"), std::string::npos) << printed;
+}
+
 }  // namespace
 }  // namespace hantu

@@ -285,10 +285,18 @@ void SceneLoader::loadDocument(World& world, const Json& doc, const std::string&
   world.addToScene(roots);
 }
 
-void SceneLoader::checkDocument(World& world, const Json& doc, const std::string& file) {
+void SceneLoader::checkDocument(World& world, const Json& doc, const std::string& file,
+                                const std::function<void(const std::vector<SceneObject*>&)>& inspect) {
   LoadContext ctx;
   ctx.file = file;
-  for (SceneObject* r : buildDocument(world, doc, ctx)) world.discardDetached(*r);
+  std::vector<SceneObject*> roots = buildDocument(world, doc, ctx);
+  try {
+    if (inspect) inspect(roots);
+  } catch (...) {
+    for (SceneObject* r : roots) world.discardDetached(*r);
+    throw;
+  }
+  for (SceneObject* r : roots) world.discardDetached(*r);
 }
 
 std::vector<SceneObject*> SceneLoader::addObjects(World& world, const Json& objects, const std::string& file) {

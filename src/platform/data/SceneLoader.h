@@ -3,6 +3,7 @@
 // Loading builds every object first, resolves references once all exist, and only then puts
 // the objects into the scene, so a broken file fails as a whole with one clear message and
 // leaves nothing half-made.
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -48,7 +49,10 @@ class SceneLoader {
 
   // Loads a scene document as far as possible without putting it into the scene (no hooks
   // run), then deletes it; throws LoadError on the first problem.
-  static void checkDocument(World& world, const nlohmann::json& document, const std::string& file);
+  // `inspect`, when given, sees the built objects (their components created, no hook run)
+  // before they are deleted, for checks that need the whole scene.
+  static void checkDocument(World& world, const nlohmann::json& document, const std::string& file,
+                            const std::function<void(const std::vector<SceneObject*>& roots)>& inspect = {});
 
   // Builds one object tree detached from the scene (for templates and validation).
   static SceneObject& buildDetached(World& world, const nlohmann::json& object, LoadContext& ctx);
