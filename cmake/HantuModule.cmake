@@ -74,8 +74,18 @@ function(hantu_test)
   hantu_link_modules(test_${T_NAME} ${T_MODULES})
   target_link_libraries(test_${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   hantu_test_settings(test_${T_NAME})
+  # Discovered tests take one environment variable at most (discovery splits a list into
+  # separate properties); the variables every test needs come from tests/TestEnvironment.cmake.
+  set(properties)
+  if(T_ENV)
+    list(LENGTH T_ENV count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "hantu_test ${T_NAME}: ENV takes one variable")
+    endif()
+    set(properties PROPERTIES ENVIRONMENT "${T_ENV}")
+  endif()
   gtest_discover_tests(test_${T_NAME}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;${T_ENV}")
+    ${properties})
 endfunction()
