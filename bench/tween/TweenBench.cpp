@@ -15,7 +15,7 @@ namespace {
 // One endless tween per object, cycling through the kinds the game uses (or only `kind`).
 void startMix(World& world, int count, float& sink, int kind = -1) {
   for (int i = 0; i < count; ++i) {
-    SceneObject& o = world.createObject("T" + std::to_string(i));
+    SceneObject& o = world.createObject(std::string("T").append(std::to_string(i)));
     o.transform().setPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
     switch (kind < 0 ? i % 4 : kind) {
       case 0: Tween::scale(o, Vec3{2, 2, 2}, 0.4f).setEase(Ease::OutBack).setLoopPingPong(); break;

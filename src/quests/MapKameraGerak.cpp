@@ -31,7 +31,9 @@ HANTU_COMPONENT(MapKameraGerak) {
 namespace {
 
 std::string describeVector(Vec3 v) {
-  return "(" + formatReal(v.x) + ", " + formatReal(v.y) + ", " + formatReal(v.z) + ")";
+  std::string out = "(";
+  out.append(formatReal(v.x)).append(", ").append(formatReal(v.y)).append(", ").append(formatReal(v.z)).append(")");
+  return out;
 }
 
 }  // namespace

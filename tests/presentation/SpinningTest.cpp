@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "presentation/SimpleMover.h"
 #include "presentation/r_rotation.h"
+#include "TestSupport.h"
 
 using namespace game;
 using namespace game::test;
@@ -69,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Axes, SpinAxis,
 TEST_F(Spinning, a_random_r_rotation_picks_a_whole_speed_of_300_to_699_and_a_direction_only_about_z) {
   json spinners = json::array();
   for (int i = 0; i < 40; ++i) {
-    spinners.push_back(spinner("Z" + std::to_string(i), {{"nilai", 1}, {"arah", "z"}, {"random", true}}));
-    spinners.push_back(spinner("X" + std::to_string(i), {{"nilai", 1}, {"arah", "x"}, {"random", true}}));
+    spinners.push_back(spinner(hantu::test::numbered("Z", i), {{"nilai", 1}, {"arah", "z"}, {"random", true}}));
+    spinners.push_back(spinner(hantu::test::numbered("X", i), {{"nilai", 1}, {"arah", "x"}, {"random", true}}));
   }
   load(spinners);
   const uint64_t before = physicsSteps();
@@ -152,11 +153,11 @@ TEST_F(Spinning, simple_mover_with_no_random_factor_restarts_on_the_first_frame_
 
 TEST_F(Spinning, simple_mover_draws_its_extra_time_between_zero_and_the_random_factor) {
   json movers = json::array();
-  for (int i = 0; i < 30; ++i) movers.push_back(mover("M" + std::to_string(i), {{"curve", rampCurve()}, {"RandomFactorScale", 2}}));
+  for (int i = 0; i < 30; ++i) movers.push_back(mover(hantu::test::numbered("M", i), {{"curve", rampCurve()}, {"RandomFactorScale", 2}}));
   load(movers);
   float lowest = 3, highest = -1;
   for (int i = 0; i < 30; ++i) {
-    const float r = object("M" + std::to_string(i)).getComponent<SimpleMover>()->rnd;
+    const float r = object(hantu::test::numbered("M", i)).getComponent<SimpleMover>()->rnd;
     lowest = std::min(lowest, r);
     highest = std::max(highest, r);
   }

@@ -4,6 +4,7 @@
 #include "shop/SistemKameraSkillShop.h"
 #include "shop/SistemSkillShop.h"
 #include "shop/TombolSkin.h"
+#include "TestSupport.h"
 
 using namespace game::test;
 using namespace shop;
@@ -20,14 +21,14 @@ json shopScene() {
   json objects = json::array({button, MenuFixture::label("Duit")});
   json pages = json::array(), categories = json::array(), groups = json::array();
   for (int k = 1; k <= 3; ++k) {
-    std::string page = "Halaman" + std::to_string(k);
+    std::string page = hantu::test::numbered("Halaman", k);
     json info = json::array();
-    for (int i = 0; i < 3; ++i) info.push_back({{"NamaSkin", "S" + std::to_string(i)}, {"HargaSkin", 100 * i}});
+    for (int i = 0; i < 3; ++i) info.push_back({{"NamaSkin", hantu::test::numbered("S", i)}, {"HargaSkin", 100 * i}});
     objects.push_back({{"name", page},
                        {"active", false},
                        {"components",
                         {{{"type", "SistemSkillShop"},
-                          {"KataKunci", "skill" + std::to_string(k)},
+                          {"KataKunci", hantu::test::numbered("skill", k)},
                           {"TombolBeli", page + "/Beli"},
                           {"TeksDuit", "Duit"},
                           {"Tombol", "Templat"},
@@ -35,8 +36,8 @@ json shopScene() {
                           {"InfoSkin", info}}}},
                        {"children", {MenuFixture::button("Beli", json::array(), json::array({MenuFixture::label("Teks")}))}}});
     pages.push_back(page);
-    std::string cat = "Pratinjau/K" + std::to_string(k);
-    groups.push_back({{"name", "K" + std::to_string(k)}, {"children", {{{"name", "S0"}}, {{"name", "S1"}}, {{"name", "S2"}}}}});
+    std::string cat = hantu::test::numbered("Pratinjau/K", k);
+    groups.push_back({{"name", hantu::test::numbered("K", k)}, {"children", {{{"name", "S0"}}, {{"name", "S1"}}, {{"name", "S2"}}}}});
     categories.push_back({{"SkillKategori", cat}, {"SkillList", {cat + "/S0", cat + "/S1", cat + "/S2"}}});
   }
   objects.push_back({{"name", "Pratinjau"}, {"children", groups}});
@@ -51,11 +52,11 @@ json shopScene() {
 class SkillShop : public MenuFixture {
  protected:
   void SetUp() override { writeScene("Toko", shopScene()); }
-  SistemSkillShop& page(int k) { return component<SistemSkillShop>("Halaman" + std::to_string(k)); }
-  std::string mainLabel(int k) { return component<hantu::Text>("Halaman" + std::to_string(k) + "/Beli/Teks").text(); }
+  SistemSkillShop& page(int k) { return component<SistemSkillShop>(hantu::test::numbered("Halaman", k)); }
+  std::string mainLabel(int k) { return component<hantu::Text>(hantu::test::numbered("Halaman", k) + "/Beli/Teks").text(); }
   bool previewing(int k, int i) {
-    return object("Pratinjau/K" + std::to_string(k)).activeSelf() &&
-           object("Pratinjau/K" + std::to_string(k) + "/S" + std::to_string(i)).activeSelf();
+    return object(hantu::test::numbered("Pratinjau/K", k)).activeSelf() &&
+           object(hantu::test::numbered("Pratinjau/K", k) + "/S" + std::to_string(i)).activeSelf();
   }
   void tab(int id) {
     component<SistemKameraSkillShop>("Toko").BtnSetKategori(id);
@@ -67,7 +68,7 @@ TEST_F(SkillShop, on_a_fresh_store_every_slot_owns_and_uses_skill_0) {
   open("Toko");
   for (int k = 1; k <= 3; ++k) {
     if (k > 1) tab(k - 1);
-    EXPECT_TRUE(store->hasKey("skill" + std::to_string(k) + "0")) << k;
+    EXPECT_TRUE(store->hasKey(hantu::test::numbered("skill", k) + "0")) << k;
     EXPECT_EQ(mainLabel(k), "SKILL TERPAKAI") << k;
     EXPECT_EQ(page(k).Skin.size(), 3u) << k;
   }

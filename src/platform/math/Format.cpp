@@ -128,7 +128,9 @@ std::string formatN0(double v, const std::string& separator) {
 std::string formatN0(double v, const DigitGrouping& grouping) {
   if (!std::isfinite(v)) return nonFinite(v);
   double r = std::round(v);
-  return (r < 0 ? "-" : "") + group(wholeDigits(r), grouping);
+  std::string out = r < 0 ? "-" : "";
+  out += group(wholeDigits(r), grouping);
+  return out;
 }
 
 float roundHalfEven(float v) {

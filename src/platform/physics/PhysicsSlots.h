@@ -28,7 +28,11 @@ inline std::string num(float f) {
   s << f;
   return s.str();
 }
-inline std::string text(Vec3 v) { return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")"; }
+inline std::string text(Vec3 v) {
+  std::ostringstream s;
+  s << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+  return s.str();
+}
 
 // Tags in btCollisionObject::getUserIndex, telling what its user pointer is.
 inline constexpr int kBodyTag = 1;

@@ -8,6 +8,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -59,7 +60,7 @@ std::vector<int> ids(const std::vector<Component*>& found) {
 std::vector<SceneObject*> makeShapes(World& world, int n) {
   std::vector<SceneObject*> out;
   for (int i = 1; i <= n; ++i) {
-    SceneObject& o = world.createObject("s" + std::to_string(i));
+    SceneObject& o = world.createObject(hantu::test::numbered("s", i));
     Shape& s = i % 2 ? static_cast<Shape&>(o.addComponent<Box>()) : o.addComponent<Ball>();
     s.id = i;
     out.push_back(&o);
@@ -226,7 +227,7 @@ TEST(TypeLookups, components_created_while_visiting_are_left_for_the_next_lookup
 TEST(TypeLookups, scene_roots_keep_their_order_through_destruction_and_reparenting) {
   World world;
   std::vector<SceneObject*> objects;
-  for (int i = 0; i < 8; ++i) objects.push_back(&world.createObject("r" + std::to_string(i)));
+  for (int i = 0; i < 8; ++i) objects.push_back(&world.createObject(hantu::test::numbered("r", i)));
   world.destroy(*objects[1]);
   world.destroy(*objects[2]);
   objects[3]->transform().setParent(&objects[0]->transform(), false);

@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 namespace fs = std::filesystem;
@@ -193,13 +194,13 @@ TEST_F(StoreTest, the_background_checkpoint_moves_writes_into_the_database) {
   options.checkpointInterval = std::chrono::milliseconds(0);
   auto store = SettingsStore::open(path_, options);
   ASSERT_NE(store, nullptr);
-  for (int i = 0; i < 200; ++i) store->setInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 200; ++i) store->setInt(hantu::test::numbered("k", i), i);
   // The database file grows once the checkpointer has copied pages into it.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (fs::file_size(path_) <= 4096 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GT(fs::file_size(path_), 4096u);
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(store->getInt("k" + std::to_string(i)), i);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(store->getInt(hantu::test::numbered("k", i)), i);
 }
 
 // The child writes keys and reports each one on the pipe after the write returns; the parent kills
@@ -217,9 +218,9 @@ TEST_F(StoreTest, every_acknowledged_write_survives_sigkill) {
     if (!store) _exit(3);
     for (int i = 0;; ++i) {
       if (i % 2 == 0)
-        store->setInt("k" + std::to_string(i), i * 7);
+        store->setInt(hantu::test::numbered("k", i), i * 7);
       else
-        store->setString("k" + std::to_string(i), "Mantap" + std::to_string(i));
+        store->setString(hantu::test::numbered("k", i), hantu::test::numbered("Mantap", i));
       store->setInt("duit", i);  // the same key over and over
       int32_t ack = i;
       if (write(fds[1], &ack, sizeof ack) != sizeof ack) _exit(4);
@@ -238,11 +239,11 @@ TEST_F(StoreTest, every_acknowledged_write_survives_sigkill) {
 
   auto store = openStore();
   for (int i = 0; i <= last; ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = hantu::test::numbered("k", i);
     if (i % 2 == 0)
       EXPECT_EQ(store->getInt(key), i * 7) << key;
     else
-      EXPECT_EQ(store->getString(key), "Mantap" + std::to_string(i)) << key;
+      EXPECT_EQ(store->getString(key), hantu::test::numbered("Mantap", i)) << key;
   }
   // The child may have finished a write or two after its last acknowledgement, never fewer.
   EXPECT_GE(store->getInt("duit"), last);

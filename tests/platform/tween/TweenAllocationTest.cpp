@@ -5,6 +5,7 @@
 #include <new>
 
 #include "TweenTestSupport.h"
+#include "TestSupport.h"
 
 namespace {
 bool counting = false;
@@ -36,7 +37,7 @@ TEST(TweenAllocation, a_frame_of_running_tweens_allocates_nothing) {
   const long baseline = allocationsDuring(world, 10);
   float sink = 0;
   for (int i = 0; i < 200; ++i) {
-    SceneObject& o = world.createObject("T" + std::to_string(i));
+    SceneObject& o = world.createObject(hantu::test::numbered("T", i));
     Tween::scale(o, Vec3{2, 2, 2}, 0.5f).setLoopPingPong().setEase(Ease::OutBack);
     Tween::moveY(o, 3, 0.7f).setLoopIncrement();
     Tween::rotate(o, Vec3{0, 90, 0}, 0.3f).setLoopClamp();

@@ -54,7 +54,7 @@ TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
   RectTransform& box = makeBox(canvas, "Jump", Box{});
   Counts n;
   countingButton(box.object(), n);
-  box.object().addComponent<KeyShortcut>().key = "J";
+  box.object().addComponent<KeyShortcut>().key = std::string("J");
   frame();
   input->pressKey(Key::J);
   frame();
@@ -73,7 +73,7 @@ TEST_F(ButtonHold, AHeldButtonIsDrawnDarkerByFingerOrKeyAndNotWhileUnpressable) 
   RectTransform& box = makeBox(canvas, "Attack", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
   Counts n;
   Button& b = countingButton(box.object(), n);
-  box.object().addComponent<KeyShortcut>().key = "K";
+  box.object().addComponent<KeyShortcut>().key = std::string("K");
   auto drawn = [&] { return buildUiDrawList(world, Screen::size()).at(0).color; };
   const Color idle = drawn();
   press({150, 250});
