@@ -40,7 +40,9 @@ results = node(C, [canvas(200), {"type": "CanvasSelesai", "Teks_Score": k + "/Sk
                              label("Nilai", "00", rect((1, 0.5), (-60, 0), (110, 50)), 30, GOLD)]),
             button("MainLagi", "MAIN LAGI", [call("Transisi", "Btn_Restart", component="UI_Control")],
                    rect((0.5, 1), (-170, -192), (320, 60)), SECONDARY, 26),
-            button("Menu", "MENU UTAMA", [go("MainMenu")], rect((0.5, 1), (170, -192), (320, 60)), SECONDARY, 26)])])],
+            # Leaving the run for the menu shows an advertisement (no reward) over the change.
+            button("Menu", "MENU UTAMA", [call("Transisi", "Fungsi_Iklan", component="UI_Control"), go("MainMenu")],
+                   rect((0.5, 1), (170, -192), (320, 60)), SECONDARY, 26)])])],
     active=False)
 
 # The pause menu: showing it pauses the game (its UI_Control sets the time scale to 0 when
@@ -50,7 +52,7 @@ pause = node(J, [canvas(300), {"type": "UI_Control",
                                "OnEnables": [call(J, "SetTime", 0.0, "UI_Control"), call("TombolJeda", "SetActive", False)],
                                "OnDisables": [call(J, "SetTime", 1.0, "UI_Control"), call("TombolJeda", "SetActive", True)]}], [
     node("Latar", [stretch(), image(DIM, raycast=True)]),
-    node("Kartu", [rect((0.5, 0.5), (0, 0), (440, 540)), image(PANEL),
+    node("Kartu", [rect((0.5, 0.5), (0, 0), (440, 500)), image(PANEL),
                    entrance([q + "/" + n for n in ("Lanjut", "Upgrade", "Pengaturan", "MainUlang", "Menu")],
                             each=0.06, length=0.3, real_time=True)], [
         label("Judul", "JEDA", rect((0.5, 1), (0, -52), (400, 64)), 50, GOLD),
@@ -108,7 +110,10 @@ shop_systems = node("SistemToko", [
      "Temp_Skill3": [{"template": t} for _, _, _, _, t in SKILLS[2][1]]},
     {"type": "SistemUpgrade", "CharData": "data/UpgradeKarakter.json"}])
 
-objects = [shop_systems, pause_button, results, pause, upgrades, {"template": "PanelPengaturan"}, {"template": "Transisi"}]
+# The ad starter, for a game started straight in this scene; after a menu it removes itself.
+ads = {"name": "Iklan", "components": [{"type": "Iklan"}]}
+
+objects = [shop_systems, ads, pause_button, results, pause, upgrades, {"template": "PanelPengaturan"}, {"template": "Transisi"}]
 
 PATH = "scenes/Game/Panel.json"
 PART = True
