@@ -13,7 +13,9 @@ def write(name, comment, o):
 
 
 # The two ghosts as models for the menus: the Game scene's bodies, bones and animators, without
-# the player's relay of animation events.
+# the player's relay of animation events and without the player's step sounds (which listen to
+# the scene's Player, absent from the menus).
+PLAYER_ONLY = ("TavroDevAction", "SuaraGerak")
 def player_models(game_scene):
     """The bodies under the Game scene's Player/Karakter3D."""
     player = next(o for o in game_scene["objects"] if o["name"] == "Player")
@@ -23,13 +25,13 @@ def player_models(game_scene):
 
 def models(game_scene):
     """The two ghosts for the menus, made from the player's own bodies, bones and animators
-    (without the player's relay of animation events), so a menu shows what the game shows."""
+    (without what only the player uses), so a menu shows what the game shows."""
     for m in player_models(game_scene):
         m = copy.deepcopy(m)
         name = m["name"]
         m.pop("position", None)
         m = json.loads(json.dumps(m).replace("Player/Karakter3D/" + name, name))
-        m["components"] = [c for c in m["components"] if c["type"] != "TavroDevAction"]
+        m["components"] = [c for c in m["components"] if c["type"] not in PLAYER_ONLY]
         write("Model" + name, "The " + name.lower() + " for menu scenes, written by scripts/make-menus from the player's own model\n"
               "in the Game scene (docs/menus.md).", m)
 
