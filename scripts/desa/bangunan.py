@@ -78,8 +78,10 @@ def warung(name, pos, turn):
     for i, x in enumerate((-w / 2 + 0.15, w / 2 - 0.15)):
         kids.append(shape("Tiang%d" % (i + 1), (x, 1.55, d / 2 - 0.15), (0.14, 1.45, 0.14),
                           mesh="cylinder", material="KayuTua"))
-    kids.append(shape("Atap", (0, 3.05, 0.3), (w + 0.8, 0.08, d + 1.6), material="Seng",
-                      rot=(12, 0, 0)))
+    kids.append(group("Atap", (0, 3.05, 0.3), [
+        shape("Seng", (0, 0, 0), (w + 0.8, 0.08, d + 1.6), color=(0.44, 0.42, 0.42)),
+        shape("Karat", (0.8, 0.045, 0.6), (1.6, 0.02, 1.4), color=(0.5, 0.3, 0.2))],
+        rot=(12, 0, 0)))
     kids.append(shape("Meja", (0, 0.6, d / 2 - 0.7), (w - 0.8, 0.9, 0.6), material="Kayu"))
     kids.append(shape("MejaAtas", (0, 1.08, d / 2 - 0.7), (w - 0.6, 0.06, 0.75), material="KayuTua"))
     jars = [(0.85, 0.55, 0.25), (0.9, 0.75, 0.3), (0.7, 0.35, 0.25), (0.95, 0.85, 0.6)]
@@ -94,9 +96,9 @@ def warung(name, pos, turn):
     for i in range(8):
         kids.append(shape("Botol%d" % (i + 1), (-2.2 + i * 0.62, 1.75, -d / 2 + 0.45),
                           (0.14, 0.22, 0.14), mesh="cylinder", color=bottle[i % len(bottle)]))
-    kids.append(shape("Lampu", (0, 2.5, d / 2 - 0.7), (0.3, 0.3, 0.3), mesh="sphere",
+    kids.append(shape("Lampu", (0, 2.45, d / 2 - 1.1), (0.3, 0.3, 0.3), mesh="sphere",
                       material="JendelaNyala"))
-    kids.append(shape("Kabel", (0, 2.8, d / 2 - 0.7), (0.02, 0.3, 0.02), mesh="cylinder",
+    kids.append(shape("Kabel", (0, 2.75, d / 2 - 1.1), (0.02, 0.3, 0.02), mesh="cylinder",
                       color=(0.1, 0.1, 0.1)))
     for i, x in enumerate((-1.6, 1.6)):
         kids.append(group("Bangku%d" % (i + 1), (x, 0, d / 2 + 1.0), [
@@ -104,11 +106,14 @@ def warung(name, pos, turn):
             shape("KakiKiri", (-0.85, 0.22, 0), (0.08, 0.44, 0.4), material="KayuTua"),
             shape("KakiKanan", (0.85, 0.22, 0), (0.08, 0.44, 0.4), material="KayuTua")],
             components=[box_collider((2.0, 0.5, 0.45), (0, 0.25, 0))]))
-    kids.append(group("Papan", (0, 3.45, d / 2 + 0.8), [
-        shape("Kayu", (0, 0, 0), (2.6, 0.6, 0.08), material="KayuTua"),
-        {"name": "Tulisan", "position": [0, 0, 0.06], "components": [
-            {"type": "TextMesh3D", "text": "WARUNG", "characterSize": 0.36,
-             "color": [1, 0.9, 0.62], "bold": True}]}]))
+    # The sign stands on its own post by the road.
+    kids.append(group("Papan", (w / 2 + 0.9, 0, d / 2 + 0.9), [
+        shape("Tiang", (0, 0.9, 0), (0.1, 0.9, 0.1), mesh="cylinder", material="KayuTua"),
+        shape("Kayu", (0, 1.95, 0), (1.9, 0.55, 0.08), material="KayuTua"),
+        {"name": "Tulisan", "position": [0, 1.95, 0.1], "components": [
+            {"type": "TextMesh3D", "text": "WARUNG", "characterSize": 0.3,
+             "color": [1, 0.9, 0.62], "bold": True}]}],
+        rot=(0, -20, 0)))
     return group(name, (pos[0], 0, pos[1]), kids, rot=(0, turn, 0), components=[
         box_collider((w, 2.8, 0.4), (0, 1.4, -d / 2 + 0.1)),
         box_collider((0.4, 2.8, d - 1.4), (-w / 2 + 0.1, 1.4, -0.6)),

@@ -122,26 +122,43 @@ def lamps():
                                       for i, (x, z) in enumerate(spots)])]
 
 
+WITH_CHILDREN = False
+
+# The children's templates (scripts/make-bocil) by kind.
+NGOBROL = ["BocilNgobrol", "BocilNgobrolKuncir"]
+DUDUK = ["BocilDuduk", "BocilDudukPeci"]
+PEMBERANI = ["BocilPelempar", "BocilPemukul", "BocilPenendang", "BocilIlmuMantap"]
+
+# (name, centre, facing, cap, refill seconds, templates, points round the centre)
+AREAS = [
+    # Chatting by the warung, two groups facing each other in front of the benches.
+    ("AreaNgobrolTimur", (-21, 5.6), 90, 3, 9, NGOBROL, [(0, -0.8), (0, 0.8), (-1.2, 0)]),
+    ("AreaNgobrolBarat", (-15, 5.6), -90, 2, 11, NGOBROL, [(0, -0.8), (0, 0.8), (1.2, 0)]),
+    # Sitting on the mat under the big tree.
+    ("AreaDuduk", (-28, -29), 0, 4, 10, DUDUK,
+     [(-1.2, -0.7), (0, -0.7), (1.2, -0.7), (-0.6, 0.7), (0.6, 0.7)]),
+    # A mixed group round the well: some run, some fight.
+    ("AreaCampur", (6, -22), 180, 4, 8, NGOBROL + ["BocilPelempar", "BocilPemukul"],
+     [(-3, 3.5), (3, 3.5), (-3.5, -2.5), (3.5, -2.5), (0, 4.5)]),
+    # The brave ones on the football field, all four kinds of fighter.
+    ("AreaPemberani", (38, 0), -90, 5, 6, PEMBERANI,
+     [(-6, -8), (-6, 8), (0, -4), (0, 4), (6, -8), (6, 8)]),
+]
+
+
 def spawn_areas():
-    """Where the children stand: their points, each area's facing. The areas' components are
-    added once the children exist."""
-    areas = [
-        # Chatting by the warung, two groups facing each other across the benches.
-        ("AreaNgobrolTimur", (-21, 5.6), 90, [(0, -0.8), (0, 0.8), (-1.2, 0)]),
-        ("AreaNgobrolBarat", (-15, 5.6), -90, [(0, -0.8), (0, 0.8), (1.2, 0)]),
-        # Sitting on the mat under the big tree.
-        ("AreaDuduk", (-28, -29), 0, [(-1.2, -0.7), (0, -0.7), (1.2, -0.7), (-0.6, 0.7),
-                                      (0.6, 0.7)]),
-        # A mixed group round the well.
-        ("AreaCampur", (6, -22), 180, [(-3, 3.5), (3, 3.5), (-3.5, -2.5), (3.5, -2.5), (0, 4.5)]),
-        # The brave ones on the football field.
-        ("AreaPemberani", (38, 0), -90, [(-6, -8), (-6, 8), (0, -4), (0, 4), (6, -8), (6, 8)]),
-    ]
+    """Where the children appear. Each area's facing is every one of its children's; its points
+    are its children `Titik1..n`; the children it spawns hang under `BocilDesa`."""
     out = []
-    for name, (x, z), turn, points in areas:
+    for name, (x, z), turn, cap, refill, templates, points in AREAS:
         kids = [{"name": "Titik%d" % (i + 1), "position": vec((px, 0, pz))}
                 for i, (px, pz) in enumerate(points)]
-        out.append(group(name, (x, 0, z), kids, rot=(0, turn, 0)))
+        area = {"type": "SistemSpawnArea", "BatasMusuh": cap, "WaktuMuncul": refill,
+                "LokasiUtama": "BocilDesa",
+                "Musuh": [{"template": t} for t in templates],
+                "TempatSpawnMusuh": ["Desa/%s/Titik%d" % (name, i + 1) for i in range(len(points))]}
+        out.append(group(name, (x, 0, z), kids, rot=(0, turn, 0),
+                         components=[area] if WITH_CHILDREN else None))
     return out
 
 
