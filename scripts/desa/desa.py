@@ -122,7 +122,7 @@ def lamps():
                                       for i, (x, z) in enumerate(spots)])]
 
 
-WITH_CHILDREN = False
+WITH_CHILDREN = True
 
 # The children's templates (scripts/make-bocil) by kind.
 NGOBROL = ["BocilNgobrol", "BocilNgobrolKuncir"]
