@@ -30,7 +30,7 @@ row = [
 info_upgrade = node("InfoUpgrade", [stretch(), image(DIM, raycast=True), {"type": "UI_Control"}], [
     node("Isi", [rect((0.5, 0.5), (0, 0), (620, 330)), image(PANEL), pop_up(0.3)], [
         label("Judul", "UPGRADE", rect((0.5, 1), (0, -46), (560, 56)), 40, GOLD),
-        label("Pesan", "Upgrade darah, lari, skor dan koin dibeli saat bermain:\ntekan JEDA (Esc) lalu UPGRADE.",
+        label("Pesan", "Darah, lari, skor dan koin di-upgrade\nsaat bermain: tekan JEDA (Esc),\nlalu UPGRADE.",
               rect((0.5, 0.5), (0, 20), (580, 110)), 24, LIGHT, False),
         button("Main", "MAIN", [call("Transisi", "CheckNewGame", True, "UI_Control"), go("Game")],
                rect((0.5, 0), (-130, 50), (220, 60)), PRIMARY),

@@ -34,9 +34,12 @@ results = node(C, [canvas(200), {"type": "CanvasSelesai", "Teks_Score": k + "/Sk
             button("AmbilVideo", "AMBIL (VIDEO)", [call(C, "Iklan", False, "CanvasSelesai")],
                    rect((0.5, 1), (170, -40), (320, 64)), GREEN, 26,
                    children=[node("Video", [rect((0, 0.5), (-22, 0), (40, 40)), image([1, 1, 1, 1], "pictures/video.png")])]),
+            # The button itself grows in with the entrance; a loop of its own scale would start
+            # from the entrance's nothing and keep it there, so its video mark pulses instead.
             button("Dobel", "x2 + MAIN LAGI", [call(C, "Iklan", True, "CanvasSelesai")], rect((0.5, 1), (0, -116), (660, 64)),
-                   [0.7, 0.45, 0.18, 0.96], 28, extra=[loop("ScaleXYZ", 0.03, 0.7)],
-                   children=[node("Video", [rect((0, 0.5), (34, 0), (44, 44)), image([1, 1, 1, 1], "pictures/video.png")]),
+                   [0.7, 0.45, 0.18, 0.96], 28,
+                   children=[node("Video", [rect((0, 0.5), (34, 0), (44, 44)), image([1, 1, 1, 1], "pictures/video.png"),
+                                            loop("ScaleXYZ", 0.18, 0.7)]),
                              label("Nilai", "00", rect((1, 0.5), (-60, 0), (110, 50)), 30, GOLD)]),
             button("MainLagi", "MAIN LAGI", [call("Transisi", "Btn_Restart", component="UI_Control")],
                    rect((0.5, 1), (-170, -192), (320, 60)), SECONDARY, 26),
@@ -91,7 +94,7 @@ upgrades = node(U, [canvas(400), {"type": "CanvasUpgrade", "CharData": "data/Upg
                                   "TombolBeli": ["%s/Frame%d" % (u, i) for i in range(4)]},
                     {"type": "UI_Control"}], [
     node("Latar", [stretch(), image(DIM, raycast=True)]),
-    node("Kartu", [rect((0.5, 0.5), (0, 0), (1160, 560)), image(PANEL),
+    node("Kartu", [rect((0.5, 0.5), (0, 0), (1160, 560)), image(SOLID),
                    entrance(["%s/Frame%d" % (u, i) for i in range(4)], slide=True, each=0.07, length=0.4, real_time=True)], [
         label("Judul", "UPGRADE", rect((0.5, 1), (0, -48), (600, 60)), 46, GOLD),
         coin_label("Koin", rect((1, 1), (-140, -48), (220, 54)), u + "/Koin", "BarUang"),

@@ -93,11 +93,11 @@ write("PanelPengaturan", "The settings panel: music and effects volume and camer
             "SliderMusik": i + "/Musik/Geser", "SliderEfek": i + "/Efek/Geser", "SliderSensitivitas": i + "/Sensitivitas/Geser",
             "TeksMusik": i + "/Musik/Nilai", "TeksEfek": i + "/Efek/Nilai", "TeksSensitivitas": i + "/Sensitivitas/Nilai"}],
            [node("Kartu", [stretch(), image(DIM, raycast=True), {"type": "UI_Control"}], [
-               node("Isi", [rect((0.5, 0.5), (0, 0), (660, 520)), image(PANEL), pop_up(0.3, real_time=True)], [
+               node("Isi", [rect((0.5, 0.5), (0, 0), (660, 520)), image(SOLID), pop_up(0.3, real_time=True)], [
                    label("Judul", "PENGATURAN", rect((0.5, 1), (0, -50), (600, 60)), 40, GOLD),
-                   slider_row("Musik", "Musik", 130, 0, 100),
-                   slider_row("Efek", "Efek Suara", 20, 0, 100),
-                   slider_row("Sensitivitas", "Sensitivitas Kamera", -90, 25, 300),
+                   slider_row("Musik", "Musik", 115, 0, 100),
+                   slider_row("Efek", "Efek Suara", 7, 0, 100),
+                   slider_row("Sensitivitas", "Sensitivitas Kamera", -101, 25, 300),
                    button("Tutup", "TUTUP", [call(k, "close", component="UI_Control")], rect((0.5, 0.5), (0, -200), (240, 60)),
                           SECONDARY)])], active=False)]))
 

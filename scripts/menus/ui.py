@@ -1,6 +1,8 @@
 """Interface pieces in the game's dusk look, as scene data."""
 
 PANEL = [0.1, 0.07, 0.16, 0.92]
+# For a card that opens over another card, whose bright texts would show through PANEL.
+SOLID = [0.1, 0.07, 0.16, 1]
 DIM = [0.03, 0.02, 0.06, 0.72]
 PRIMARY = [0.56, 0.3, 0.5, 0.96]
 SECONDARY = [0.22, 0.17, 0.34, 0.96]
