@@ -207,7 +207,7 @@ def clothesline(name, pos, turn, length=4.0):
 
 def mat(name, pos, turn, size=(3.0, 2.2)):
     """A woven mat on the ground where children sit."""
-    kids = [shape("Anyaman", (0, 0.015, 0), (size[0], 0.03, size[1]), color=(0.72, 0.62, 0.38)),
-            shape("Pinggir", (0, 0.02, 0), (size[0] + 0.12, 0.02, size[1] + 0.12),
+    kids = [shape("Anyaman", (0, 0.02, 0), (size[0], 0.03, size[1]), color=(0.72, 0.62, 0.38)),
+            shape("Pinggir", (0, 0.01, 0), (size[0] + 0.16, 0.02, size[1] + 0.16),
                   color=(0.5, 0.36, 0.22))]
     return group(name, (pos[0], 0, pos[1]), kids, rot=(0, turn, 0))
