@@ -10,6 +10,8 @@ namespace hantu {
 
 HANTU_COMPONENT(KeyShortcut) { t.field("key", &KeyShortcut::key); }
 
+void KeyShortcut::onEnable() { enabledFrame_ = world().time().frameCount; }
+
 void KeyShortcut::update() {
   std::optional<Key> k = keyFromName(key);
   if (!k) {
@@ -19,7 +21,7 @@ void KeyShortcut::update() {
   InputSystem* input = world().subsystem<InputSystem>();
   Button* button = object().getComponent<Button>();
   if (!input || !present(button, "Button")) return;
-  if (input->keyPressedThisFrame(*k)) {
+  if (input->keyPressedThisFrame(*k) && world().time().frameCount != enabledFrame_) {
     button->press();
     button->click();
   }

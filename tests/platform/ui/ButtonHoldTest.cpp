@@ -67,6 +67,43 @@ TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
   EXPECT_EQ(n.release, 1);
 }
 
+// Escape on the pause button opens the menu, whose resume button also answers Escape: the
+// press that opened the menu must not close it in the same frame, and the next press must.
+TEST_F(ButtonHold, AKeyPressBelongsToTheButtonsShownBeforeItNotToThoseItShows) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& open = makeBox(canvas, "Pause", Box{});
+  RectTransform& close = makeBox(canvas, "Resume", Box{});
+  Counts opened, closed;
+  countingButton(open.object(), opened).onClick.addListener([&] {
+    close.object().setActive(true);
+    open.object().setActive(false);
+  });
+  countingButton(close.object(), closed).onClick.addListener([&] {
+    open.object().setActive(true);
+    close.object().setActive(false);
+  });
+  open.object().addComponent<KeyShortcut>().key = std::string("Escape");
+  close.object().addComponent<KeyShortcut>().key = std::string("Escape");
+  frame();  // both have started once, so both are in this frame's updates from now on
+  close.object().setActive(false);
+  for (int round = 1; round <= 3; ++round) {
+    input->pressKey(Key::Escape);
+    frame();
+    input->releaseKey(Key::Escape);
+    frame();
+    EXPECT_EQ(opened.click, round) << "round " << round;
+    EXPECT_EQ(closed.click, round - 1) << "round " << round;
+    EXPECT_TRUE(close.object().activeSelf());
+    input->pressKey(Key::Escape);
+    frame();
+    input->releaseKey(Key::Escape);
+    frame();
+    EXPECT_EQ(closed.click, round) << "round " << round;
+    EXPECT_EQ(opened.click, round) << "round " << round;
+    EXPECT_TRUE(open.object().activeSelf());
+  }
+}
+
 // The look a player sees while holding a button, whether by finger or by its key.
 TEST_F(ButtonHold, AHeldButtonIsDrawnDarkerByFingerOrKeyAndNotWhileUnpressable) {
   Canvas& canvas = makeCanvas();
