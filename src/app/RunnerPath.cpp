@@ -235,6 +235,19 @@ Place fromValue(const Place& here, const PathSegment& s) {
       if (!f) throw PathError(r->name + " has no field '" + s.name + "'");
       return fieldPlace(here.address, *f);
     }
+    case FieldKind::AssetRef: {
+      // A data asset's fields read like a record's.
+      const auto& assetType = static_cast<const AssetRefFieldTypeBase&>(type);
+      const TypeInfo* r = assetType.record();
+      if (!r) throw PathError("a " + type.name() + " has no fields to reach");
+      void* fields = assetType.assetRecord(here.address);
+      if (!fields) return step(nothing(), s);
+      if (s.kind != PathSegment::Kind::Member)
+        throw PathError("a " + r->name + " has fields, reached with '.', not '" + segmentText(s) + "'");
+      const FieldInfo* f = r->findField(s.name);
+      if (!f) throw PathError(r->name + " has no field '" + s.name + "'");
+      return fieldPlace(fields, *f);
+    }
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: {

@@ -102,7 +102,12 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
       } else if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) {
         const TypeInfo* type = Registry::instance().find(doc["type"].get<std::string>());
         if (!type) throw LoadError(file.string() + ": unknown data asset type '" + doc["type"].get<std::string>() + "'");
-        std::shared_ptr<Asset> asset = AssetLibrary::instance().load(type->type, rel);
+        // As a scene that names the file would load it: the templates it names resolve.
+        LoadContext from;
+        from.file = file.string();
+        from.world = &world;
+        from.findTemplate = [&world](const std::string& name) { return world.need<TemplateLibrary>().find(world, name); };
+        std::shared_ptr<Asset> asset = AssetLibrary::instance().loadFor(type->type, rel, from);
         for (const std::string& problem : asset->problems()) problems.push_back(file.string() + ": " + problem);
       }
     }

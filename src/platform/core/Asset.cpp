@@ -1,5 +1,8 @@
 #include "platform/core/Asset.h"
 
+#include "platform/core/LoadContext.h"
+#include "platform/core/SceneObject.h"
+
 namespace hantu {
 
 AssetLibrary& AssetLibrary::instance() {
@@ -42,6 +45,44 @@ std::shared_ptr<Asset> AssetLibrary::load(std::type_index kind, const std::strin
   asset->setAssetPath(path);
   cache_[key] = asset;
   return asset;
+}
+
+void AssetLibrary::registerRecordKind(std::type_index kind, RecordAssetKind recordKind) {
+  recordKinds_[kind] = std::move(recordKind);
+}
+
+const RecordAssetKind* AssetLibrary::recordKind(std::type_index kind) const {
+  auto it = recordKinds_.find(kind);
+  return it == recordKinds_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Asset> AssetLibrary::loadFor(std::type_index kind, const std::string& path, const LoadContext& from) {
+  const RecordAssetKind* rk = recordKind(kind);
+  if (!rk) return load(kind, path);
+  // A file that names no template is the same asset in every world, and for load().
+  if (auto it = cache_.find({kind, path}); it != cache_.end()) return it->second;
+  auto key = std::make_tuple(kind, path, static_cast<const void*>(from.world));
+  if (auto it = recordCache_.find(key); it != recordCache_.end()) {
+    bool intact = true;
+    for (ObjectId id : it->second.templates) intact = intact && ObjectTable::lookup(id) != nullptr;
+    if (intact) return it->second.asset;
+    recordCache_.erase(it);
+  }
+  RecordEntry entry;
+  entry.asset = rk->make();
+  LoadContext ctx;
+  ctx.world = from.world;
+  ctx.findObject = [](const std::string&) -> SceneObject* { return nullptr; };
+  if (from.findTemplate)
+    ctx.findTemplate = [&entry, &from](const std::string& name) {
+      SceneObject* t = from.findTemplate(name);
+      if (t) entry.templates.push_back(t->id());
+      return t;
+    };
+  rk->loadFile(rk->record(*entry.asset), path, ctx);
+  entry.asset->setAssetPath(path);
+  if (entry.templates.empty()) return cache_[{kind, path}] = entry.asset;
+  return recordCache_.emplace(key, std::move(entry)).first->second.asset;
 }
 
 }  // namespace hantu

@@ -500,14 +500,36 @@ std::string AssetRefFieldTypeBase::name() const {
   return lib.hasLoader(type_) ? lib.kindName(type_) : std::string("asset");
 }
 
+// A data asset written in place: {"type": "DataDmg", "DamageFixed": [...]}. Its references
+// resolve with the rest of the file; clones share it, as they share an asset named by path.
+std::shared_ptr<Asset> AssetRefFieldTypeBase::loadInline(const Json& j, LoadContext& ctx) const {
+  const RecordAssetKind* kind = AssetLibrary::instance().recordKind(type_);
+  if (!kind) ctx.fail("a " + name() + " is named by its path below assets/; only data assets are written in place");
+  if (!j.contains("type") || !j["type"].is_string())
+    ctx.fail("a data asset written in place names its \"type\" (\"" + kind->typeName + "\")");
+  if (j["type"].get<std::string>() != kind->typeName)
+    ctx.fail("holds a " + j["type"].get<std::string>() + ", not a " + kind->typeName);
+  const TypeInfo* record = findTypeInfo(type_);
+  if (!record) ctx.fail("the data asset type is not registered");
+  std::shared_ptr<Asset> asset = kind->make();
+  loadFields(*record, kind->record(*asset), j, ctx, {"type"});
+  // Its references may still be waiting for the rest of the file: keep it until they are set.
+  ctx.resolveReference([asset] {});
+  return asset;
+}
+
 void AssetRefFieldTypeBase::load(void* value, const Json& j, LoadContext& ctx) const {
   if (j.is_null()) {
     set(value, nullptr);
     return;
   }
-  if (!j.is_string()) expected(ctx, "an asset path (a string) or null", j);
+  if (j.is_object()) {
+    set(value, loadInline(j, ctx));
+    return;
+  }
+  if (!j.is_string()) expected(ctx, "an asset path (a string), a data asset written in place, or null", j);
   try {
-    set(value, AssetLibrary::instance().load(type_, j.get<std::string>()));
+    set(value, AssetLibrary::instance().loadFor(type_, j.get<std::string>(), ctx));
   } catch (const AssetError& e) {
     ctx.fail(e.what());
   }
@@ -515,7 +537,28 @@ void AssetRefFieldTypeBase::load(void* value, const Json& j, LoadContext& ctx) c
 
 void AssetRefFieldTypeBase::dump(const void* value, Json& out) const {
   const Asset* a = get(value);
-  out = a ? Json(a->assetPath()) : Json(nullptr);
+  if (!a) {
+    out = nullptr;
+    return;
+  }
+  void* fields = assetRecord(value);
+  if (!a->assetPath().empty() || !fields) {
+    out = a->assetPath();
+    return;
+  }
+  out = Json::object();
+  out["type"] = AssetLibrary::instance().recordKind(type_)->typeName;
+  dumpFields(*record(), fields, out);
+}
+
+const TypeInfo* AssetRefFieldTypeBase::record() const {
+  return AssetLibrary::instance().recordKind(type_) ? findTypeInfo(type_) : nullptr;
+}
+
+void* AssetRefFieldTypeBase::assetRecord(const void* value) const {
+  const RecordAssetKind* kind = AssetLibrary::instance().recordKind(type_);
+  Asset* a = const_cast<Asset*>(get(value));
+  return kind && a ? kind->record(*a) : nullptr;
 }
 
 }  // namespace hantu

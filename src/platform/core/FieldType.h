@@ -269,8 +269,13 @@ class AssetRefFieldTypeBase : public FieldType {
   void load(void* value, const Json& json, LoadContext& ctx) const override;
   void dump(const void* value, Json& out) const override;
   std::type_index assetType() const { return type_; }
+  // Data assets: the record type of their fields, and the record inside the value (nullptr
+  // when the value is none or the kind is not a data asset).
+  const TypeInfo* record() const override;
+  void* assetRecord(const void* value) const;
 
  protected:
+  std::shared_ptr<Asset> loadInline(const Json& json, LoadContext& ctx) const;
   virtual void set(void* value, std::shared_ptr<Asset> asset) const = 0;
   virtual const Asset* get(const void* value) const = 0;
   std::type_index type_;

@@ -7,6 +7,9 @@
 //
 //   class DataDmg : public hantu::Asset { ... };
 //   HANTU_DATA_ASSET(DataDmg) { t.field("Nama", &DataDmg::Nama); }
+//
+// A field holding one names its file ("data/DamageBocil.json") or writes it in place, as an
+// object with its "type" ({"type": "DataDmg", "DamageFixed": [...]}).
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -17,8 +20,9 @@
 namespace hantu {
 
 // Loads a data asset file into `record` (a T of `type`); throws AssetError naming the file,
-// the field and the problem.
-void loadDataAsset(const TypeInfo& type, void* record, const std::string& path);
+// the field and the problem. Templates the file names resolve through `from` (the load of the
+// scene or template that names the file); without it a file naming one fails.
+void loadDataAsset(const TypeInfo& type, void* record, const std::string& path, const LoadContext* from = nullptr);
 
 template <class T>
 struct DataAssetRegistrar {
@@ -30,6 +34,14 @@ struct DataAssetRegistrar {
       loadDataAsset(*Registry::instance().find(typeid(T)), static_cast<void*>(asset.get()), path);
       return std::static_pointer_cast<Asset>(asset);
     });
+    RecordAssetKind kind;
+    kind.typeName = name;
+    kind.make = [] { return std::static_pointer_cast<Asset>(std::make_shared<T>()); };
+    kind.record = [](Asset& a) { return static_cast<void*>(static_cast<T*>(&a)); };
+    kind.loadFile = [](void* record, const std::string& path, LoadContext& ctx) {
+      loadDataAsset(*Registry::instance().find(typeid(T)), record, path, &ctx);
+    };
+    AssetLibrary::instance().registerRecordKind(typeid(T), std::move(kind));
   }
 };
 

@@ -340,7 +340,7 @@ void TemplateLibrary::clear(World&) { templates_.clear(); }
 
 // Data assets --------------------------------------------------------------------------------
 
-void loadDataAsset(const TypeInfo& type, void* record, const std::string& path) {
+void loadDataAsset(const TypeInfo& type, void* record, const std::string& path, const LoadContext* from) {
   std::string file = AssetLibrary::instance().resolve(path);
   try {
     Json j = readJsonFile(file);
@@ -350,7 +350,14 @@ void loadDataAsset(const TypeInfo& type, void* record, const std::string& path) 
     if (!j.contains("type") || !j["type"].is_string()) ctx.fail("a data asset names its \"type\"");
     if (j["type"].get<std::string>() != type.name)
       ctx.fail("holds a " + j["type"].get<std::string>() + ", not a " + type.name);
-    ctx.findObject = [](const std::string&) -> SceneObject* { return nullptr; };
+    // A data asset is shared by every scene: it may name templates, never scene objects.
+    ctx.findObject = [&ctx](const std::string& p) -> SceneObject* {
+      ctx.fail("'" + p + "' is a scene object; a data asset names templates only ({\"template\": name})");
+    };
+    if (from) {
+      ctx.world = from->world;
+      ctx.findTemplate = from->findTemplate;
+    }
     loadFields(type, record, j, ctx, {"type"});
   } catch (const LoadError& e) {
     throw AssetError(e.what());
