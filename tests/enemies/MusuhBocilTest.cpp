@@ -1,0 +1,231 @@
+// The kid's behaviour: set-up, startle, the brave kid's reaction and chase, the attack cadence,
+// throwing, fleeing and the return to start, on real physics, navigation and animation.
+#include "MusuhBocilFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+
+using namespace game;
+using namespace game::test;
+using hantu::Vec3;
+using nlohmann::json;
+
+namespace {
+
+// A seed whose first real draw lands on the wanted side of the timid kid's 0.4.
+uint64_t seedWhereFirstDraw(bool atMostPointFour) {
+  for (uint64_t seed = 1;; ++seed) {
+    hantu::Random r(seed);
+    if ((r.value() <= 0.4f) == atMostPointFour) return seed;
+  }
+}
+
+}  // namespace
+
+class Bocil : public MusuhBocilFixture {
+ protected:
+  // Startles the kid with its next real draw fixed on one side of 0.4.
+  void startle(bool stays = true) {
+    hantu::Random::global().seed(seedWhereFirstDraw(stays));
+    touch("Kaget");
+    steps(1);
+  }
+};
+
+TEST_F(Bocil, SetUpFindsItsPartsHidesTheMarkerAndPlaysItsIdlePose) {
+  loadKid({{"AnimasiAwal", "Duduk"}, {"JedaNyerang", 2}});
+  EXPECT_FALSE(object("Bocil/Tanda").activeSelf());
+  EXPECT_EQ(kid().TandaKaget.get(), &object("Bocil/Tanda"));
+  EXPECT_EQ(kid().Player.get(), &object("Player"));
+  EXPECT_TRUE(kid().Nav && kid().rb && kid().collider && kid().source && kid().anim);
+  EXPECT_EQ(kid().MaxHP, 100);
+  EXPECT_EQ(kid().Object[0].SaveNama, "Budi");
+  EXPECT_EQ(kid().SavePosisiAwal, (Vec3{0, 0, 10}));
+  EXPECT_EQ(playing(), "G1") << "Duduk is group 1";
+  EXPECT_FLOAT_EQ(kid().ss, 2) << "the first attack comes without waiting";
+  EXPECT_TRUE(kid().ClipIdle) << "idle chatter runs from the start";
+}
+
+TEST_F(Bocil, AKidWithItsBodyAsParentTakesThePartsOfTheParent) {
+  loadKid({}, json::array(), true);
+  EXPECT_EQ(&kid().body(), &object("Bocil"));
+  EXPECT_EQ(kid().rb.get(), object("Bocil").getComponent<hantu::Rigidbody>());
+  EXPECT_EQ(kid().Nav.get(), object("Bocil").getComponent<hantu::NavAgent>());
+  EXPECT_EQ(kid().TandaKaget.get(), &object("Bocil/Anak/Tanda"));
+}
+
+TEST_F(Bocil, ATimidKidStaysAndStaresOnADrawAtMostPointFour) {
+  loadKid();
+  startle(true);
+  EXPECT_TRUE(kid().Kaget);
+  EXPECT_TRUE(object("Bocil/Tanda").activeSelf());
+  EXPECT_TRUE(kid().MelihatKarakter);
+  EXPECT_EQ(playing(), "G2");
+  EXPECT_FALSE(kid().SedangLari);
+  EXPECT_TRUE(log.contains("Aing Kaget"));
+  wait(12);
+  EXPECT_TRUE(object("Bocil").activeSelf()) << "a staring kid is not removed";
+}
+
+TEST_F(Bocil, ASecondStartleDoesNothingUntilTheKidIsBackAtItsStart) {
+  loadKid();
+  startle(true);
+  kid().ss_Ngejar = 0;
+  untouch();
+  steps(1);
+  log.clear();
+  touch("Kaget");
+  steps(1);
+  EXPECT_FALSE(log.contains("Aing Kaget")) << "already startled";
+  untouch();
+  object("Bocil").transform().setPosition({3, 0, 12});
+  wait(15.1f);  // unengaged: AktifNgejar was set by the startle, cleared here
+  EXPECT_TRUE(kid().Kaget) << "AktifNgejar stays true after a startle until something clears it";
+  kid().CheckMusuhAktif(false);
+  wait(15.1f);
+  EXPECT_FALSE(kid().Kaget);
+  EXPECT_EQ(playing(), "G0");
+  EXPECT_NEAR(kidPosition().x, 0, 0.05f);
+  EXPECT_NEAR(kidPosition().z, 10, 0.05f);
+  EXPECT_TRUE(object("Bocil/Tanda").activeSelf()) << "the marker stays shown";
+  touch("Kaget");
+  steps(1);
+  EXPECT_TRUE(kid().Kaget) << "startled again";
+}
+
+TEST_F(Bocil, ATimidKidThatFleesRunsFromItsFacingAndIsRemovedAboutTenSecondsLater) {
+  loadKid({}, json::array(), true);
+  startle(false);
+  const Vec3 start = kidPosition();
+  EXPECT_EQ(playing(), "G1");
+  EXPECT_TRUE(kid().SelaluResetRotasi);
+  EXPECT_FALSE(kid().MelihatKarakter);
+  wait(0.12f);
+  EXPECT_TRUE(kid().SedangLari);
+  // Away from the player: the kid faced south, toward it.
+  EXPECT_NEAR(kid().SaveLari.x, start.x, 0.05f);
+  EXPECT_NEAR(kid().SaveLari.z, start.z + 8, 0.05f);
+  hantu::Ref<hantu::SceneObject> bodyRef(object("Bocil"));
+  wait(9.9f);
+  EXPECT_TRUE(bodyRef) << "still running at 10 s";
+  EXPECT_GT(distance(kidPosition(), start), 3) << "the agent carried it toward the flee point";
+  wait(0.2f);
+  EXPECT_FALSE(bodyRef) << "removed with its body at about 10.1 s";
+}
+
+TEST_F(Bocil, ABraveKidReactsThenChasesThePlayer) {
+  loadKid({{"Pemberani", true}});
+  startle();
+  EXPECT_FALSE(kid().MelihatKarakter);
+  wait(0.52f);
+  EXPECT_EQ(playing(), "G4");
+  EXPECT_TRUE(kid().MelihatKarakter);
+  EXPECT_FALSE(kid().Ngejar);
+  wait(4.1f);
+  EXPECT_EQ(playing(), "G11");
+  EXPECT_TRUE(kid().Ngejar);
+  wait(1.0f);
+  EXPECT_LT(kidPosition().z, 9) << "walking toward the player";
+  EXPECT_TRUE(kid().ClipKelahi) << "fight chatter";
+}
+
+TEST_F(Bocil, ABraveKidWhosePlayerIsDeadStandsDownAndNeverChases) {
+  loadKid({{"Pemberani", true}});
+  player().PlayerHP = 0;
+  startle();
+  wait(0.52f);
+  EXPECT_EQ(playing(), "G0");
+  wait(5);
+  EXPECT_FALSE(kid().Ngejar);
+  EXPECT_EQ(playing(), "G0");
+}
+
+struct AttackCase {
+  const char* tipe;
+  const char* state;
+};
+
+class BocilAttack : public Bocil, public ::testing::WithParamInterface<AttackCase> {};
+
+TEST_P(BocilAttack, TheFirstAttackComesAtOnceAndTheNextJedaNyerangAfterResetAttack) {
+  loadKid({{"Pemberani", true}, {"JedaNyerang", 2}, {"TipePemberani", GetParam().tipe}});
+  kid().SiapNyerang(true);
+  steps(1);
+  EXPECT_TRUE(kid().Attack);
+  EXPECT_EQ(playing(), GetParam().state);
+  kid().PanggilAnimasi(0);
+  kid().ResetAttack();
+  wait(1.9f);
+  EXPECT_FALSE(kid().Attack);
+  wait(0.2f);
+  EXPECT_TRUE(kid().Attack);
+  EXPECT_EQ(playing(), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByType, BocilAttack,
+                         ::testing::Values(AttackCase{"Pemukul", "G7"}, AttackCase{"Penendang", "G8"},
+                                           AttackCase{"Pelempar", "G9"}, AttackCase{"IlmuMantap", "G10"}));
+
+TEST_F(Bocil, AnAttackThatNeverCallsResetAttackIsTheLast) {
+  loadKid({{"Pemberani", true}, {"JedaNyerang", 1}});
+  kid().SiapNyerang(true);
+  steps(1);
+  kid().PanggilAnimasi(0);
+  wait(5);
+  EXPECT_TRUE(kid().Attack);
+  EXPECT_EQ(playing(), "G0");
+  EXPECT_FLOAT_EQ(kid().ss, 0);
+}
+
+TEST_F(Bocil, AThrowFliesAlongTheKidsFacingAndTurnsTowardItsTarget) {
+  loadKid({{"CepatTembakan", 100}, {"TinggiTembakan", 50}});
+  kid().SpawnPeluru(0);
+  hantu::Ref<hantu::SceneObject> shot = kid().gg;
+  ASSERT_TRUE(shot);
+  EXPECT_NEAR(distance(shot->transform().position(), object("Bocil/Tangan").transform().position()), 0, 1e-4f);
+  EXPECT_TRUE(hantu::Tween::isTweening(*shot)) << "the sensor sees the player";
+  steps(1);
+  const Vec3 v = shot->getComponent<hantu::Rigidbody>()->velocity();
+  EXPECT_LT(v.z, -1) << "pushed south, the way the kid faces";
+  EXPECT_GT(v.y, 0.5f);
+  EXPECT_NEAR(v.x, 0, 1e-3f);
+  wait(5.1f);
+  EXPECT_FALSE(shot) << "gone 5 s after the throw";
+}
+
+TEST_F(Bocil, AThrowWithNoTargetStillFliesAndDoesNotTurn) {
+  loadKid({{"sensor", nullptr}});
+  kid().SpawnPeluru(0);
+  hantu::Ref<hantu::SceneObject> shot = kid().gg;
+  ASSERT_TRUE(shot);
+  EXPECT_FALSE(hantu::Tween::isTweening(*shot));
+  steps(1);
+  EXPECT_LT(shot->getComponent<hantu::Rigidbody>()->velocity().z, -1);
+}
+
+TEST_F(Bocil, DesignerListsShorterThanTheIdAreReportedOnceAndSkipped) {
+  writeAsset("templates/Batu.json", json({{"name", "Batu"}}).dump());
+  loadKid({{"ObjLempar", {{{"template", "Sandal"}}, {{"template", "Batu"}}}}, {"NamaAnimasi", json::array()}});
+  kid().SpawnPeluru(1);  // no launch point 1
+  kid().SpawnPeluru(1);
+  EXPECT_EQ(logged("TmptLempar"), 1);
+  kid().TmptLempar.push_back(kid().TmptLempar[0]);
+  kid().SpawnPeluru(1);
+  EXPECT_TRUE(kid().gg) << "a throw without a rigid body is still cloned";
+  EXPECT_TRUE(log.contains("'Batu' has no rigid body"));
+  kid().PanggilAnimasi(3);
+  kid().PanggilAnimasi(3);
+  EXPECT_EQ(logged("NamaAnimasi"), 1);
+}
+
+TEST_F(Bocil, ALeapEndsHalfAUnitShortOfTheTarget) {
+  loadKid();
+  kid().LoncatKeMusuh();
+  wait(0.7f);
+  Vec3 gap = object("Bocil").transform().position() - object("Player").transform().position();
+  gap.y = 0;
+  EXPECT_NEAR(gap.length(), 0.5f, 0.1f);
+}
