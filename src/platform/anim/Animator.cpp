@@ -373,6 +373,7 @@ HANTU_COMPONENT(Animator) {
   t.entry("CrossFade", &Animator::crossFadeEntry);
   t.entry("SetTrigger", &Animator::setTriggerEntry);
   t.entry("ResetTrigger", &Animator::resetTriggerEntry);
+  t.readOnly("state", &Animator::stateEntry);
 }
 
 }  // namespace hantu
