@@ -5,6 +5,8 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavigationWorld.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -161,12 +163,12 @@ void En_Musuh_Movement::EnMove() {
   // Each test reads the state afresh: resolving a key raises its hook, which may change it.
   if (isCanChase) {
     if (state == State::Walk) {
-      Nav->setDestination(v_GetFrontPlayer(-1, 1));
+      chaseTo(v_GetFrontPlayer(-1, 1));
       Nav->speed = En_spd_move;
       crossFadeNormalized(v_AnimSet(DistanceToPlayer <= 1 ? "Idle" : "Walk"));
     }
     if (state == State::Chase) {
-      Nav->setDestination(v_GetFrontPlayer(-1, 1));
+      chaseTo(v_GetFrontPlayer(-1, 1));
       Nav->speed = En_spd_chase;
       playNow(v_AnimSet(DistanceToPlayer <= 1 ? "Idle" : "Chase"));
     }
@@ -178,6 +180,14 @@ void En_Musuh_Movement::EnMove() {
   if (state == State::Attack) Nav->speed = 0;
   if (state == State::Custom) Nav->speed = 0;
   if (state == State::Strafe) Nav->speed = En_spd_strafe;
+}
+
+void En_Musuh_Movement::chaseTo(Vec3 point) {
+  // The point is raised above the target (and more while it jumps); the agent would head for
+  // the mesh below it anyway, so it is given that point and not told it aimed off the mesh.
+  if (const NavMesh* mesh = NavigationWorld::of(world()).mesh())
+    if (auto below = mesh->nearestPoint(point, {0.5f, 6.0f, 0.5f})) point = below->position;
+  Nav->setDestination(point);
 }
 
 void En_Musuh_Movement::setAgentSpeed(float speed) {

@@ -158,6 +158,7 @@ class En_Musuh_Movement : public Component {
   void crossFadeNormalized(const std::string& state);
   void playNow(const std::string& state);
   void setAgentSpeed(float speed);
+  void chaseTo(Vec3 point);
 
   // Sequences of patrol, activation and repositioning.
   Sequence SistemPatrol();
