@@ -93,10 +93,8 @@ void En_Dmg_Control::CheckDarah() {
   defeated_ = true;
   object().setTag("Untagged");
   stopAllSequences();
-  Ref<En_Dmg_Control> self(this);
   OnDarahHabis.invoke();
   OnMati.invoke();
-  if (!self) return;  // a hook destroyed the boss already
   if (SpawnerMati) world().clone(*SpawnerMati, transform().position() + OffsetSpawn, Quat::identity());
   KumpulanSuara::playOnce(ClipSuara(1));
   recountSpawnAreas();

@@ -110,6 +110,7 @@ HANTU_COMPONENT(En_Musuh_Movement) {
 
 void En_Musuh_Movement::onCreate() {
   Pos_Save = transform().position();
+  startOffset_ = Offset;
   findTarget();
 }
 

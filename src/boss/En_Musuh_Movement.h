@@ -180,6 +180,7 @@ class En_Musuh_Movement : public Component {
   Sequence v_Attacks(int id);
 
   int rand = 0;  // drawn by v_Idling for the strafe it starts
+  float startOffset_ = 0;  // the designer's body height, which a reset restores
   SequenceHandle patrol_;
 };
 

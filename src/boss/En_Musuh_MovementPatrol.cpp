@@ -3,6 +3,7 @@
 #include "boss/En_Dmg_Control.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/tween/Tween.h"
 
 namespace game {
 
@@ -52,6 +53,10 @@ Sequence En_Musuh_Movement::v_FirstActive() {
 void En_Musuh_Movement::v_Reset() {
   if (!IsActive) return;
   stopAllSequences();
+  // A boss reset in mid-attack would otherwise be carried off home by its last move and left
+  // hovering by its last lift: its own tweens end here and its body comes back to its height.
+  Tween::cancelAll(object());
+  Offset = startOffset_;
   transform().setPosition(Pos_Save);
   if (auto* health = object().getComponentInChildren<En_Dmg_Control>(true))
     health->Darah = health->MaxHP;

@@ -128,6 +128,20 @@ TEST_F(BossActivation, reset_sends_it_home_refilled_and_patrolling_keeping_its_a
   EXPECT_EQ(boss().state, State::Patrol);
 }
 
+TEST_F(BossActivation, a_reset_in_mid_flight_lands_it_at_home_and_no_earlier_move_carries_it_off) {
+  loadBoss({{"stateRange", "Far"}});
+  boss().v_SetActive();
+  boss().v_CustomAttack(3);  // up and away for seconds
+  seconds(1);
+  ASSERT_GT(boss().Offset, 3);
+  boss().v_Reset();
+  seconds(0.9f);  // the patrol walks off only after its first wait
+  EXPECT_EQ(boss().Offset, 0);
+  EXPECT_NEAR(bossPosition().y, 0, 0.05f);
+  EXPECT_NEAR(bossPosition().x, 0, 0.3f);
+  EXPECT_NEAR(bossPosition().z, 20, 0.3f) << "the backward move of the attack ended with the reset";
+}
+
 TEST_F(BossActivation, reset_without_a_health_component_still_resets_with_one_line) {
   loadBoss();
   world.destroy(health());
