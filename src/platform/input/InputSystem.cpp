@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,26 +121,44 @@ void InputSystem::apply(const Event& e) {
       c.releasePosition = c.position;
       break;
     }
-    case Event::Type::KeyDown: {
-      KeyState& k = keys_[index(e.key)];
-      if (k.held) break;
-      k.held = k.pressed = true;
+    case Event::Type::KeyDown: keyDown(e.key, e.contact); break;
+    case Event::Type::KeyUp: keyUp(e.key, e.contact); break;
+    case Event::Type::PadStick: padStick_ = e.value; break;
+    case Event::Type::PadLook: padLook_ = e.value; break;
+    case Event::Type::PadGone:
+      padStick_ = padLook_ = {};
+      for (int k = 0; k < kKeyCount; ++k)
+        for (int holder = 1; holder < 64; ++holder) keyUp(static_cast<Key>(k), holder);
       break;
-    }
-    case Event::Type::KeyUp: {
-      KeyState& k = keys_[index(e.key)];
-      if (!k.held) break;
-      k.held = false;
-      k.released = true;
-      break;
-    }
     case Event::Type::Joystick: joystick_ = e.value; break;
     case Event::Type::JoystickClear: joystick_.reset(); break;
     case Event::Type::ReleaseAll:
       for (int i = 0; i < kMaxContacts; ++i) apply({Event::Type::Up, i});
-      for (int k = 0; k < kKeyCount; ++k) apply({Event::Type::KeyUp, 0, {}, static_cast<Key>(k)});
+      for (KeyState& k : keys_) {
+        if (k.held) k.released = true;
+        k.held = false;
+        k.holders = 0;
+      }
+      padStick_ = padLook_ = {};
       break;
   }
+}
+
+void InputSystem::keyDown(Key key, int holder) {
+  KeyState& k = keys_[index(key)];
+  if (!k.held) k.pressed = true;
+  k.holders |= uint64_t(1) << holder;
+  k.held = true;
+}
+
+void InputSystem::keyUp(Key key, int holder) {
+  KeyState& k = keys_[index(key)];
+  const uint64_t bit = uint64_t(1) << holder;
+  if (!(k.holders & bit)) return;
+  k.holders &= ~bit;
+  if (k.holders) return;
+  k.held = false;
+  k.released = true;
 }
 
 // Code feeding -------------------------------------------------------------------------------
@@ -186,7 +205,100 @@ void InputSystem::addDrag(Vec2 pixels) {
 void InputSystem::releaseAll() {
   fingers_.fill(-1);
   mouseDown_ = false;
+  padStickRaw_ = padLookRaw_ = {};
+  triggerHeld_[0] = triggerHeld_[1] = false;
   push({Event::Type::ReleaseAll});
+}
+
+// Controllers ----------------------------------------------------------------------------------
+
+std::span<const Key> InputSystem::keysForPadButton(int button) {
+  static constexpr Key kJump[] = {Key::J, Key::Space};  // jumps, and pages a conversation
+  static constexpr Key kAttack[] = {Key::K};
+  static constexpr Key kRun[] = {Key::LeftShift};       // runs while held
+  static constexpr Key kTalk[] = {Key::E, Key::T};      // talks to someone, takes a teleport point
+  static constexpr Key kCamera[] = {Key::C};            // first or third person
+  static constexpr Key kSkill1[] = {Key::Digit1};
+  static constexpr Key kSkill2[] = {Key::Digit2};
+  static constexpr Key kPause[] = {Key::Escape};
+  static constexpr Key kMap[] = {Key::M};
+  static constexpr Key kQuests[] = {Key::Q};
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return kJump;
+    case SDL_CONTROLLER_BUTTON_X: return kAttack;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return kRun;
+    case SDL_CONTROLLER_BUTTON_Y: return kTalk;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return kCamera;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kSkill1;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kSkill2;
+    case SDL_CONTROLLER_BUTTON_START: return kPause;
+    case SDL_CONTROLLER_BUTTON_BACK: return kMap;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kQuests;
+    default: return {};
+  }
+}
+
+namespace {
+// Triggers press their key past half way; they are held by these holders (after the buttons).
+constexpr int kLeftTriggerHolder = 1 + SDL_CONTROLLER_BUTTON_MAX;
+constexpr int kRightTriggerHolder = 2 + SDL_CONTROLLER_BUTTON_MAX;
+constexpr float kStickDeadZone = 0.15f;
+
+float axisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f; }
+
+// Beyond the dead zone the stick reads from 0 again, so a slight push still walks slowly.
+Vec2 deadZoned(Vec2 v) {
+  const float m = v.length();
+  if (m <= kStickDeadZone) return {};
+  const float scaled = std::min(1.0f, (m - kStickDeadZone) / (1 - kStickDeadZone));
+  return v * (scaled / m);
+}
+}  // namespace
+
+void InputSystem::handleController(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!SDL_GameControllerOpen(e.cdevice.which))
+        Log::warning(std::string("input: a game controller could not be opened: ") + SDL_GetError());
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+      padStickRaw_ = padLookRaw_ = {};
+      triggerHeld_[0] = triggerHeld_[1] = false;
+      push({Event::Type::PadGone});
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      for (Key key : keysForPadButton(e.cbutton.button))
+        push({e.type == SDL_CONTROLLERBUTTONDOWN ? Event::Type::KeyDown : Event::Type::KeyUp, 1 + e.cbutton.button, {}, key});
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = axisValue(e.caxis.value);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: padStickRaw_.x = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: padStickRaw_.y = -v; break;  // SDL's y is down
+        case SDL_CONTROLLER_AXIS_RIGHTX: padLookRaw_.x = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: padLookRaw_.y = -v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          const bool right = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+          const bool held = v > 0.5f;
+          if (held == triggerHeld_[right]) break;
+          triggerHeld_[right] = held;
+          // The left trigger runs while held, the right one is the third skill.
+          push({held ? Event::Type::KeyDown : Event::Type::KeyUp, right ? kRightTriggerHolder : kLeftTriggerHolder, {},
+                right ? Key::Digit3 : Key::LeftShift});
+          break;
+        }
+        default: break;
+      }
+      push({Event::Type::PadStick, 0, deadZoned(padStickRaw_)});
+      push({Event::Type::PadLook, 0, deadZoned(padLookRaw_)});
+      break;
+    }
+    default: break;
+  }
 }
 
 // SDL ------------------------------------------------------------------------------------------
@@ -208,7 +320,18 @@ int InputSystem::contactForFinger(long long finger, bool create) {
 }
 
 void InputSystem::handleSdlEvent(const SDL_Event& e) {
+  // SDL reports the controllers already plugged in as soon as its controller part starts.
+  if (!controllersStarted_) {
+    controllersStarted_ = true;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      Log::warning(std::string("input: game controllers are not available: ") + SDL_GetError());
+  }
   switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: handleController(e); break;
     case SDL_MOUSEMOTION:
       // Touches also arrive as made-up mouse events; the finger events cover them.
       if (e.motion.which == SDL_TOUCH_MOUSEID || fingers_[0] != -1) break;

@@ -13,8 +13,15 @@
 // Input arrives from SDL events (handleSdlEvent, called by the window loop) or from code (the
 // headless runner and tests). Either way it is queued and applied at the next sample, in the
 // order it came, so a press and a release between two frames still give both edges.
+//
+// Game controllers come through SDL's game-controller interface, opened as they are plugged
+// in. Their buttons act as the keys of the game's on-screen buttons (docs/controls.md), so a
+// key held by the keyboard and by a controller at once is released when both let go; the
+// left stick walks (padStick) and the right stick turns the camera (padLook).
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Subsystem.h"
@@ -64,6 +71,14 @@ class InputSystem : public Subsystem {
   bool keyPressedThisFrame(Key key) const { return keys_[index(key)].pressed; }
   bool keyReleasedThisFrame(Key key) const { return keys_[index(key)].released; }
 
+  // Game controllers ------------------------------------------------------------------------
+  // The left and right sticks, -1..1 per axis with y up, beyond a dead zone that hides a worn
+  // stick's drift; zero without a controller.
+  Vec2 padStick() const { return padStick_; }
+  Vec2 padLook() const { return padLook_; }
+  // The keys a controller button (SDL_GameControllerButton) stands for; none for most.
+  static std::span<const Key> keysForPadButton(int button);
+
   // Values the runner holds for on-screen widgets --------------------------------------------
   // The joystick position set from code; it stays until changed or cleared.
   std::optional<Vec2> joystickOverride() const { return joystick_; }
@@ -92,16 +107,20 @@ class InputSystem : public Subsystem {
 
  private:
   struct Event {
-    enum class Type { Move, Down, Up, KeyDown, KeyUp, Joystick, JoystickClear, ReleaseAll };
+    enum class Type { Move, Down, Up, KeyDown, KeyUp, Joystick, JoystickClear, ReleaseAll, PadStick, PadLook, PadGone };
     Event(Type t, int c = 0, Vec2 v = {}, Key k = Key::Space) : type(t), contact(c), value(v), key(k) {}
     Type type;
-    int contact;
+    int contact;  // for keys: who holds it, 0 the keyboard (and code), 1 + n controller button n
     Vec2 value;
     Key key;
   };
   struct KeyState {
+    uint64_t holders = 0;  // bit 0 the keyboard, bit 1 + n controller button n
     bool held = false, pressed = false, released = false;
   };
+  void keyDown(Key key, int holder);
+  void keyUp(Key key, int holder);
+  void handleController(const SDL_Event& e);
   static int index(Key key) { return static_cast<int>(key); }
   void apply(const Event& e);
   void push(Event e) { pending_.push_back(e); }
@@ -119,6 +138,10 @@ class InputSystem : public Subsystem {
   // Which SDL finger drives each contact; -1 for none.
   std::array<long long, kMaxContacts> fingers_{};
   bool mouseDown_ = false;
+  Vec2 padStick_, padLook_;
+  Vec2 padStickRaw_, padLookRaw_;    // as the latest axis events left them
+  bool triggerHeld_[2] = {false, false};  // left, right
+  bool controllersStarted_ = false;
 };
 
 }  // namespace hantu

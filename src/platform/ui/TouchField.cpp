@@ -6,11 +6,18 @@
 
 namespace hantu {
 
-HANTU_COMPONENT(TouchField) { t.readOnly("touchDist", &TouchField::touchDist); }
+HANTU_COMPONENT(TouchField) {
+  t.field("padLookSpeed", &TouchField::padLookSpeed);
+  t.readOnly("touchDist", &TouchField::touchDist);
+}
 
 Vec2 TouchField::touchDist() const {
   Vec2 d = distFrame_ == world().time().frameCount ? dist_ : Vec2{};
-  if (const InputSystem* in = world().subsystem<InputSystem>()) d += in->codeDrag();
+  if (const InputSystem* in = world().subsystem<InputSystem>()) {
+    d += in->codeDrag();
+    // A controller's right stick drags as a finger would, at padLookSpeed at full tilt.
+    d += in->padLook() * (padLookSpeed * world().time().unscaledDeltaTime);
+  }
   return d;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The camera drag area: touchDist() is how far the finger (or the mouse, button held) that
 // pressed inside it moved during this frame, in pixels, y up; zero in frames without
-// movement and whenever nothing holds it. Drags fed by the runner add to it.
+// movement and whenever nothing holds it. Drags fed by the runner add to it, and so does a
+// game controller's right stick: full tilt drags `padLookSpeed` pixels a second.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,7 @@ namespace hantu {
 
 class TouchField final : public Component, public PointerHandler {
  public:
+  float padLookSpeed = 900;
   Vec2 touchDist() const;
   bool isPressed() const { return pointerId_ >= 0; }
 

@@ -58,6 +58,7 @@ Vec2 VirtualJoystick::raw() const {
   if (in)
     if (auto o = in->joystickOverride(); o && (o->x != 0 || o->y != 0)) return *o;
   if (pointerId_ >= 0) return pointerInput_;
+  if (in && (in->padStick().x != 0 || in->padStick().y != 0)) return in->padStick();
   if (keyboard && in) {
     auto held = [&](Key a, Key b) { return in->keyHeld(a) || in->keyHeld(b) ? 1.0f : 0.0f; };
     return {held(Key::D, Key::RightArrow) - held(Key::A, Key::LeftArrow),

@@ -217,9 +217,109 @@ TEST_F(Input, keys_come_by_their_place_and_repeats_are_not_presses) {
   EXPECT_EQ(key(Key::W), kUp);
 }
 
+
+// Game controllers -----------------------------------------------------------------------------
+
+SDL_Event padButton(Uint32 type, SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+SDL_Event padAxis(SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
+  return e;
+}
+
+TEST_F(Input, a_controller_button_presses_every_key_it_stands_for) {
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));  // jumps and pages a conversation
+  in.sample();
+  EXPECT_EQ(key(Key::J), kDown);
+  EXPECT_EQ(key(Key::Space), kDown);
+  sdl(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  in.sample();
+  EXPECT_EQ(key(Key::J), kUp);
+  EXPECT_EQ(key(Key::Space), kUp);
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE));  // stands for nothing
+  in.sample();
+  for (int k = 0; k < kKeyCount; ++k) EXPECT_EQ(key(static_cast<Key>(k)), kNone) << k;
+}
+
+TEST_F(Input, a_key_held_by_the_keyboard_and_a_controller_lets_go_when_both_do) {
+  sdl(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+  in.sample();
+  EXPECT_EQ(key(Key::LeftShift), kDown);
+  sdl(keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT));
+  sdl(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767));  // the left trigger runs too
+  in.sample();
+  EXPECT_EQ(key(Key::LeftShift), kHeld);
+  sdl(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B));
+  in.sample();
+  EXPECT_EQ(key(Key::LeftShift), kHeld);
+  sdl(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 9000));  // under half way
+  in.sample();
+  EXPECT_EQ(key(Key::LeftShift), kUp);
+}
+
+struct StickCase {
+  const char* name;
+  Sint16 x, y;  // as SDL reports them: y down
+  Vec2 expected;
+};
+class PadStick : public Input, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(PadStick, reads_with_y_up_beyond_a_dead_zone) {
+  const StickCase& c = GetParam();
+  sdl(padAxis(SDL_CONTROLLER_AXIS_LEFTX, c.x));
+  sdl(padAxis(SDL_CONTROLLER_AXIS_LEFTY, c.y));
+  sdl(padAxis(SDL_CONTROLLER_AXIS_RIGHTX, c.y));  // the right stick turned the other way
+  sdl(padAxis(SDL_CONTROLLER_AXIS_RIGHTY, c.x));
+  in.sample();
+  EXPECT_NEAR(in.padStick().x, c.expected.x, 1e-3f);
+  EXPECT_NEAR(in.padStick().y, c.expected.y, 1e-3f);
+  EXPECT_NEAR(in.padLook().x, -c.expected.y, 1e-3f);
+  EXPECT_NEAR(in.padLook().y, -c.expected.x, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PadStick,
+                         ::testing::Values(StickCase{"centred", 0, 0, {0, 0}},
+                                           StickCase{"drift_inside_the_dead_zone", 3000, -3000, {0, 0}},
+                                           StickCase{"full_right", 32767, 0, {1, 0}},
+                                           StickCase{"full_up", 0, -32768, {0, 1}},
+                                           // 0.575 of the way: (0.575 - 0.15) / 0.85 = 0.5
+                                           StickCase{"half_way_down", 0, 18841, {0, -0.5f}},
+                                           StickCase{"corner_is_no_faster", 32767, 32767, {0.7071f, -0.7071f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Input, unplugging_a_controller_lets_go_of_what_it_held_only) {
+  sdl(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_K));
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));  // attack, also held by K
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+  sdl(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  in.sample();
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = 12345;  // no such controller is open
+  sdl(gone);
+  in.sample();
+  EXPECT_EQ(key(Key::K), kHeld);
+  EXPECT_EQ(key(Key::Digit1), kUp);
+  EXPECT_EQ(in.padStick(), (Vec2{0, 0}));
+  sdl(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0));  // a later event does not bring the old tilt back
+  in.sample();
+  EXPECT_EQ(in.padStick(), (Vec2{0, 0}));
+}
+
 TEST_F(Input, losing_focus_lets_go_of_everything) {
   sdl(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
   sdl(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSTICK));  // runs too
+  sdl(padAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32768));
   in.sample();
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -228,6 +328,10 @@ TEST_F(Input, losing_focus_lets_go_of_everything) {
   in.sample();
   EXPECT_EQ(key(Key::LeftShift), kUp);
   EXPECT_EQ(pointer(), kUp);
+  EXPECT_EQ(in.padLook(), (Vec2{0, 0}));
+  sdl(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSTICK));  // pressed again: a new press
+  in.sample();
+  EXPECT_EQ(key(Key::LeftShift), kDown);
 }
 
 TEST_F(Input, window_resize_sets_the_screen_size) {

@@ -176,6 +176,31 @@ TEST_F(Stick, runner_drag_lasts_one_frame) {
   EXPECT_EQ(field->touchDist(), (Vec2{0, 0}));
 }
 
+TEST_F(Stick, a_controller_walks_it_and_turns_the_camera) {
+  auto axis = [&](SDL_GameControllerAxis a, Sint16 v) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(a);
+    e.caxis.value = v;
+    input->handleSdlEvent(e);
+  };
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);   // left stick forward
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);   // right stick full right
+  frame();
+  EXPECT_NEAR(stick->vertical(), 1, 1e-5f);
+  EXPECT_NEAR(field->touchDist().x, field->padLookSpeed * world.time().unscaledDeltaTime, 1e-3f);
+  EXPECT_GT(field->touchDist().x, 0);
+  press({centre.x + 50, centre.y});  // a thumb on the screen's stick wins
+  EXPECT_NEAR(stick->horizontal(), 0.5f, 1e-5f);
+  EXPECT_NEAR(stick->vertical(), 0, 1e-5f);
+  release({centre.x + 50, centre.y});
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  frame();
+  EXPECT_EQ(stick->direction(), (Vec2{0, 0}));
+  EXPECT_EQ(field->touchDist(), (Vec2{0, 0}));
+}
+
 TEST_F(Stick, second_finger_turns_the_camera_while_the_first_holds_the_stick) {
   SDL_Event e{};
   auto finger = [&](Uint32 type, SDL_FingerID id, Vec2 topLeft) {
