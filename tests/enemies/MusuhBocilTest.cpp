@@ -1,5 +1,7 @@
 // The kid's behaviour: set-up, startle, the brave kid's reaction and chase, the attack cadence,
 // throwing, fleeing and the return to start, on real physics, navigation and animation.
+#include <algorithm>
+
 #include "MusuhBocilFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +23,29 @@ uint64_t seedWhereFirstDraw(bool atMostPointFour) {
     hantu::Random r(seed);
     if ((r.value() <= 0.4f) == atMostPointFour) return seed;
   }
+}
+
+// A seed whose first real draw of [0, 1] is step `k` of the generator's 2^24, found by running
+// the generator's seeding backwards: the state that yields the wanted output, then the seed
+// that leads to that state.
+uint64_t seedWhereFirstRealIsStep(uint32_t k) {
+  constexpr uint64_t kMul = 6364136223846793005ULL;
+  constexpr uint64_t kInc = (hantu::Random::kDefaultStream << 1u) | 1u;
+  // below(2^24 + 1) takes the first output at or above its threshold, modulo the span.
+  constexpr uint64_t kSpan = hantu::Random::kRealSteps + 1ULL;
+  const uint64_t threshold = ((1ULL << 32) - kSpan) % kSpan;
+  uint64_t out = k;
+  while (out < threshold) out += kSpan;
+  // Output of state x with the top five bits clear: bits 27..58 of x ^ (x >> 18).
+  uint64_t x = 0;
+  for (int i = 58; i >= 27; --i) {
+    const uint64_t bit = ((out >> (i - 27)) & 1u) ^ ((x >> (i + 18)) & 1u);
+    x |= bit << i;
+  }
+  uint64_t inverse = kMul;  // Newton's iteration for the inverse modulo 2^64
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kMul * inverse;
+  // seed(): state = inc; state += s; state = state * kMul + inc, which must give x.
+  return (x - kInc) * inverse - kInc;
 }
 
 }  // namespace
@@ -70,6 +95,30 @@ TEST_F(Bocil, ATimidKidStaysAndStaresOnADrawAtMostPointFour) {
   EXPECT_TRUE(object("Bocil").activeSelf()) << "a staring kid is not removed";
 }
 
+// Reals come in steps of 2^-24, so no draw is exactly 0.4: the last step at or below it is the
+// edge that keeps the kid.
+struct EdgeDraw {
+  uint32_t step;
+  bool stays;
+};
+
+class BocilEdgeDraw : public Bocil, public ::testing::WithParamInterface<EdgeDraw> {};
+
+TEST_P(BocilEdgeDraw, TheLastDrawAtOrBelowPointFourStaysTheNextFlees) {
+  const EdgeDraw c = GetParam();
+  ASSERT_EQ(hantu::Random::realFromStep(c.step, 0, 1) <= 0.4f, c.stays);
+  hantu::Random check(seedWhereFirstRealIsStep(c.step));
+  ASSERT_EQ(check.value(), hantu::Random::realFromStep(c.step, 0, 1));
+  loadKid();
+  hantu::Random::global().seed(seedWhereFirstRealIsStep(c.step));
+  touch("Kaget");
+  steps(1);
+  EXPECT_EQ(playing(), c.stays ? "G2" : "G1");
+  EXPECT_EQ(kid().SelaluResetRotasi, !c.stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edge, BocilEdgeDraw, ::testing::Values(EdgeDraw{6710886, true}, EdgeDraw{6710887, false}));
+
 TEST_F(Bocil, ASecondStartleDoesNothingUntilTheKidIsBackAtItsStart) {
   loadKid();
   startle(true);
@@ -114,6 +163,40 @@ TEST_F(Bocil, ATimidKidThatFleesRunsFromItsFacingAndIsRemovedAboutTenSecondsLate
   EXPECT_GT(distance(kidPosition(), start), 3) << "the agent carried it toward the flee point";
   wait(0.2f);
   EXPECT_FALSE(bodyRef) << "removed with its body at about 10.1 s";
+}
+
+TEST_F(Bocil, AFleeingKidDefeatedBeforeItVanishesStaysUntilItsFinalDefeat) {
+  loadKid({{"Darah", 10}});
+  startle(false);
+  wait(3);
+  kid().Darah = 0;
+  kid().CheckDarah();
+  hantu::Ref<hantu::SceneObject> bodyRef(object("Bocil"));
+  wait(10);
+  EXPECT_TRUE(bodyRef) << "defeat ends the flight; only Kalah removes it";
+  kid().Kalah();
+  steps(1);
+  EXPECT_FALSE(bodyRef);
+}
+
+TEST_F(Bocil, IdleChatterEndsOnceTheKidChasesAndStartsAgainWhenItIsPutBack) {
+  loadKid();
+  hantu::AudioSource& source = *kid().object().getComponent<hantu::AudioSource>();
+  const auto idle = kid().SuaraAnimasi[0].Nama[0];
+  auto chattering = [&] {
+    const auto clips = source.clipsPlaying();
+    return std::find(clips.begin(), clips.end(), idle) != clips.end();
+  };
+  int heard = 0;
+  for (int i = 0; i < static_cast<int>(15 / kStep); ++i, steps(1)) heard += chattering();
+  EXPECT_GT(heard, 0) << "chatting while idle";
+  kid().FungsiNgejar(true);
+  wait(7.5f);  // the chatter sees the chase at its next turn
+  heard = 0;
+  for (int i = 0; i < static_cast<int>(15 / kStep); ++i, steps(1)) heard += chattering();
+  EXPECT_EQ(heard, 0) << "no chatter while chasing";
+  kid().ResetMusuhKembaliKeAwal();
+  EXPECT_TRUE(chattering()) << "back at its start, it chats again at once";
 }
 
 TEST_F(Bocil, ABraveKidReactsThenChasesThePlayer) {
