@@ -74,6 +74,17 @@ TextImage placeholderText(const std::string& text, int pixelSize) {
   return img;
 }
 
+// A line ended "\r\n" (a text file written on another system) breaks once, as "\n" does: the
+// font library would break at each of the two and leave an empty line after every line.
+std::string oneBreakPerLine(const std::string& text) {
+  if (text.find("\r\n") == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 }  // namespace
 
 TextImage TextRaster::render(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
@@ -83,8 +94,9 @@ TextImage TextRaster::render(const std::string& text, int pixelSize, bool bold, 
   auto* f = static_cast<TTF_Font*>(font(pixelSize, bold));
   if (!f) return placeholderText(text, pixelSize);
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+  const std::string lines = oneBreakPerLine(text);
+  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                 : TTF_RenderUTF8_Blended(f, lines.c_str(), white);
   if (!s) return placeholderText(text, pixelSize);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
