@@ -77,7 +77,7 @@ class GameScreenLayout : public ::testing::TestWithParam<Shape> {
   }
 
   // What a player touches (buttons, the stick) and reads (bars, the score and coin counters)
-  // on the canvases shown when the game starts.
+  // on the canvases shown when the game starts (and the quest button, set up in the test).
   std::vector<Widget> widgets(World& world) {
     std::vector<Widget> out;
     game::GameSystem* hub = game::GameSystem::instance.get();
@@ -115,6 +115,14 @@ TEST_P(GameScreenLayout, keeps_every_widget_on_screen_apart_and_finger_sized) {
   RenderSystem& renderer = world.addSubsystem(std::make_unique<RenderSystem>());
   renderer.setUiSource(buildUiDrawList);
   Session::loadFirstScene(world, "Game", [](World& w) { SceneLoader::loadByName(w, "Game"); });
+  // The quest display joins the screen once a quest is taken; its panel stays out beyond the
+  // right edge until the quest button slides it in over the buttons there.
+  SceneObject* quest = world.findByPath("CanvasQuest/Tampilan");
+  SceneObject* questPanel = world.findByPath("CanvasQuest/Tampilan/PanelQuest");
+  ASSERT_NE(quest, nullptr);
+  ASSERT_NE(questPanel, nullptr);
+  quest->setActive(true);
+  questPanel->setActive(false);
   for (int i = 0; i < 3; ++i) world.step(1 / 60.0f);
 
   std::filesystem::path dir = std::filesystem::path(HANTU_BINARY_DIR) / "tests" / "screens";
