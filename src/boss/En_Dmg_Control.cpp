@@ -1,6 +1,7 @@
 #include "boss/En_Dmg_Control.h"
 
 #include "enemies/DataDmg.h"
+#include "enemies/SistemSpawnArea.h"
 #include "game/GameSystem.h"
 #include "game/KumpulanSuara.h"
 #include "game/TavroDevKontrol3D.h"
@@ -33,6 +34,8 @@ HANTU_COMPONENT(En_Dmg_Control) {
   t.field("s", &En_Dmg_Control::s);
 
   t.entry("v_Reset", &En_Dmg_Control::v_Reset);
+  t.entry("v_GetRandom", &En_Dmg_Control::v_GetRandom);
+  t.entry("ClipSuara", &En_Dmg_Control::ClipSuara);
   t.entry("CustomKnocked", &En_Dmg_Control::CustomKnocked);
   t.entry("CustomKnockedLangsung", &En_Dmg_Control::CustomKnockedLangsung);
   t.entry("v_Suara", &En_Dmg_Control::v_Suara);
@@ -103,15 +106,11 @@ void En_Dmg_Control::CheckDarah() {
 }
 
 void En_Dmg_Control::recountSpawnAreas() {
-  // Spawn areas belong to the enemies of the map; they are reached by name, as a hook would.
-  const TypeInfo* type = Registry::instance().find("SistemSpawnArea");
-  if (!type) return;
-  const std::vector<const EntryInfo*> entries = type->findEntries("CheckNull");
-  if (entries.empty()) return;
-  std::vector<Ref<Component>> areas;
-  for (Component* c : world().findComponents(*type)) areas.emplace_back(c);
-  for (const Ref<Component>& area : areas)
-    if (area) callEntry(*area, *entries.front(), Arg());
+  // Areas are collected first: a recount may not change the list while it is walked.
+  std::vector<Ref<SistemSpawnArea>> areas;
+  for (SistemSpawnArea* area : world().findComponents<SistemSpawnArea>()) areas.emplace_back(area);
+  for (const Ref<SistemSpawnArea>& area : areas)
+    if (area) area->CheckNull();
 }
 
 void En_Dmg_Control::removeBoss() {

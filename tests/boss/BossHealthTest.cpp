@@ -3,6 +3,7 @@
 #include "BossFixture.h"
 #include "enemies/DataDmg.h"
 #include "enemies/SIstemInfoDarah.h"
+#include "enemies/SistemSpawnArea.h"
 #include "game/GameSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -60,7 +61,13 @@ DataDmgs rule(const std::string& tag, int damage) {
 class BossHealth : public BossFixture {
  protected:
   void SetUp() override {
-    loadBoss({}, json::array({shot("Ludah1", "Ludah"), shot("Ludah2", "Ludah"), shot("Kaget", "Kaget"), bar()}));
+    // Two empty spawn areas (cap 0), one of them switched off, for the recount at defeat.
+    json area = {{"name", "Area"}, {"components", json::array({{{"type", "SistemSpawnArea"}}})}};
+    json areaOff = area;
+    areaOff["name"] = "AreaMati";
+    areaOff["active"] = false;
+    loadBoss({}, json::array({shot("Ludah1", "Ludah"), shot("Ludah2", "Ludah"), shot("Kaget", "Kaget"), bar(), area,
+                              areaOff}));
     rules = std::make_shared<DataDmg>();
     health().SistemDamage = rules;
     health().InfoDarah.InfoObject = object("Bar").getComponent<SIstemInfoDarah>();
@@ -130,6 +137,18 @@ TEST_F(BossHealth, without_a_defeat_effect_it_still_sounds_scores_and_goes) {
   EXPECT_EQ(hub().DataScore, 100);
   frames(1, kStep);
   EXPECT_FALSE(boss);
+}
+
+TEST_F(BossHealth, defeat_asks_the_spawn_areas_on_active_objects_to_recount) {
+  // Each area still counts an enemy that is gone; a recount forgets it half a second later.
+  SistemSpawnArea* areas[] = {object("Area").getComponent<SistemSpawnArea>(),
+                              object("AreaMati").getComponent<SistemSpawnArea>()};
+  for (SistemSpawnArea* a : areas) a->_DataMusuh = {DataMusuh{0, {}}};
+  rules->DamageFixed = {rule("Ludah", 300)};
+  hit({"Ludah1"});
+  frames(30, kStep);
+  EXPECT_TRUE(areas[0]->_DataMusuh.empty()) << "the active area recounted";
+  EXPECT_EQ(areas[1]->_DataMusuh.size(), 1u) << "the switched-off area was not asked";
 }
 
 TEST_F(BossHealth, a_knock_and_a_stun_only_knock_it_back) {
