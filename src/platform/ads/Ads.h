@@ -19,6 +19,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/ads/AdsService.h"
 
 namespace hantu {
@@ -80,6 +81,7 @@ class AdsSystem final : public Subsystem {
   void add(Pending pending) { pending_.push_back(std::move(pending)); }
   size_t waiting() const { return pending_.size(); }
 
+  int order() const override { return subsystem_order::kAds; }
   void afterUpdate(World& world) override;
 
  private:

@@ -43,7 +43,7 @@ class PlaceholderAds final : public AdsService {
   void forget(uint64_t id) override;
   void worldEnded(World& world) override;
 
-  // The panel showing video `id`, if any (tests, the inspector).
+  // The panel showing video `id`, if any.
   AdPlaceholderPanel* panel(uint64_t id) const;
 
  private:

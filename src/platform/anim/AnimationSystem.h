@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 
 namespace hantu {
 
@@ -15,8 +16,7 @@ class ClipPlayer;
 
 class AnimationSystem final : public Subsystem {
  public:
-  static constexpr int kOrder = 100;
-  int order() const override { return kOrder; }
+  int order() const override { return subsystem_order::kAnimation; }
 
   void add(Animator& animator);
   void add(ClipPlayer& player);

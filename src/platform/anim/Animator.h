@@ -83,7 +83,7 @@ class Animator : public Component {
   void crossFadeEntry(std::string state);
   void setTriggerEntry(std::string name) { setTrigger(name); }
   void resetTriggerEntry(std::string name) { resetTrigger(name); }
-  // The first layer's current state, for the runner and the inspector ("state").
+  // The first layer's current state, for the runner ("state").
   std::string stateEntry() const { return currentStateName(); }
 
   void onCreate() override;

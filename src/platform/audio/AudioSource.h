@@ -42,7 +42,7 @@ class AudioSource : public Component {
   bool isPlaying() const { return !voices_.empty(); }
   size_t soundsPlaying() const { return voices_.size(); }
   int soundCount() const { return static_cast<int>(voices_.size()); }
-  // The clips playing now, oldest first (tests, the inspector).
+  // The clips playing now, oldest first (for tests).
   std::vector<std::shared_ptr<AudioClip>> clipsPlaying() const {
     std::vector<std::shared_ptr<AudioClip>> out;
     for (const Voice& v : voices_) out.push_back(v.clip);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 
 namespace hantu {
 
@@ -15,6 +16,7 @@ class AudioSystem final : public Subsystem {
   ~AudioSystem() override;
 
   void add(AudioSource& source);
+  int order() const override { return subsystem_order::kAudio; }
   void afterLateUpdate(World& world) override;
   void componentDestroyed(World& world, Component& component) override;
 

@@ -12,7 +12,8 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
 
-  // Smaller runs first among subsystems of the same frame stage.
+  // Smaller runs first among subsystems of the same frame stage; every engine subsystem takes
+  // its value from SubsystemOrder.h.
   virtual int order() const { return 0; }
 
   // 1. Input is sampled.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vec.h"
 
@@ -50,7 +51,7 @@ class InputSystem : public Subsystem {
   InputSystem() { fingers_.fill(-1); }
 
   // Before every other subsystem of the input stage: the interface reads what is sampled here.
-  int order() const override { return -1000; }
+  int order() const override { return subsystem_order::kInput; }
   void sampleInput(World&) override { sample(); }
   // The same without a world.
   void sample();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 
@@ -49,7 +50,7 @@ class NavigationWorld : public Subsystem {
   // Writes the agent's placement to its object.
   void writeBack(NavAgent& agent);
 
-  int order() const override { return 100; }
+  int order() const override { return subsystem_order::kNavigation; }
   void afterUpdate(World& world) override;
   void componentDestroyed(World& world, Component& component) override;
   void sceneUnloading(World& world) override;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 
 namespace hantu {
 
@@ -18,6 +19,7 @@ class HttpRequest;
 class HttpSystem final : public Subsystem {
  public:
   void watch(Component& owner, std::shared_ptr<HttpRequest> request, std::function<void(const HttpRequest&)> done);
+  int order() const override { return subsystem_order::kHttp; }
   void afterUpdate(World& world) override;
   size_t watching() const { return watched_.size(); }
 

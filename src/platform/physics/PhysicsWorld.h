@@ -14,6 +14,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -95,13 +96,14 @@ class PhysicsWorld : public Subsystem {
   // Brings bodies whose transforms were written since the last step to their new places now.
   void syncTransforms();
 
-  // Counts, for tests and the inspector.
+  // Counts, for tests.
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
   size_t trackedPairCount() const { return pairs_.size(); }
   uint64_t stepCount() const { return stepCount_; }
 
   // Subsystem ------------------------------------------------------------------------------
+  int order() const override { return subsystem_order::kPhysics; }
   void physicsStep(World& world) override;
   void componentDestroyed(World& world, Component& component) override;
 

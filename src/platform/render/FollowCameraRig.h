@@ -19,6 +19,7 @@
 #include "platform/core/Arg.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/math/Quat.h"
 
 namespace hantu {
@@ -78,7 +79,7 @@ class FollowCameraRig : public Component {
 // reads the main camera's placement.
 class CameraRigSystem : public Subsystem {
  public:
-  int order() const override { return 100; }
+  int order() const override { return subsystem_order::kCameraRigs; }
   void afterLateUpdate(World& world) override;
   void componentDestroyed(World&, Component& c) override;
 

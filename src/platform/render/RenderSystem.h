@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/math/Vec.h"
 #include "platform/render/DrawItems.h"
 #include "platform/ui/UiDrawList.h"
@@ -30,7 +31,7 @@ class RenderSystem : public Subsystem {
   RenderSystem();
   ~RenderSystem() override;
 
-  int order() const override { return 1000; }
+  int order() const override { return subsystem_order::kRender; }
   void render(World& world) override;
 
   // Where the interface comes from (buildUiDrawList in the game); none draws no interface.

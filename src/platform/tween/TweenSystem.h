@@ -7,6 +7,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/tween/Ease.h"
@@ -70,6 +71,7 @@ struct TweenRecord {
 
 class TweenSystem final : public Subsystem {
  public:
+  int order() const override { return subsystem_order::kTweens; }
   void afterSequences(World& world) override;
 
   // One update of every tween by these frame times; the frame loop calls it.

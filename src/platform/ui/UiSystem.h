@@ -12,6 +12,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemOrder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiDrawList.h"
@@ -28,7 +29,7 @@ class UiSystem final : public Subsystem {
   // The scene object under a pointer position (pixels, bottom-left origin, y up), or nullptr.
   using WorldPicker = std::function<SceneObject*(World&, Vec2 pointerPixels)>;
 
-  int order() const override { return -900; }
+  int order() const override { return subsystem_order::kInterface; }
   void sampleInput(World& world) override;
   // Lets go of every held widget, so one kept across the load is not left pressed.
   void sceneUnloading(World&) override;
