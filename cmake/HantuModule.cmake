@@ -89,3 +89,9 @@ function(hantu_test)
     DISCOVERY_TIMEOUT 60
     ${properties})
 endfunction()
+
+# Links the source tree's assets folder into `folder`, beside the programs built there.
+function(hantu_link_assets folder)
+  file(MAKE_DIRECTORY ${folder})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${folder}/assets SYMBOLIC)
+endfunction()

@@ -12,10 +12,6 @@
 #include "platform/store/Progress.h"
 #include "platform/store/SettingsStore.h"
 
-#ifndef HANTU_SOURCE_DIR
-#error "HANTU_SOURCE_DIR names the source tree, for its assets folder"
-#endif
-
 namespace hantu {
 namespace {
 
@@ -33,10 +29,20 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
+std::string assetsBeside(const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  fs::path beside = programFolder / "assets";
+  if (fs::is_directory(beside, ec)) return beside.string();
+  return (programFolder.parent_path() / "share" / "hantu" / "assets").string();
+}
+
 std::string assetsRoot(const std::string& flag) {
   if (!flag.empty()) return flag;
   if (const char* env = std::getenv("HANTU_ASSETS"); env && *env) return env;
-  return std::string(HANTU_SOURCE_DIR) + "/assets";
+  std::error_code ec;
+  fs::path program = fs::canonical("/proc/self/exe", ec);
+  if (ec) return "assets";
+  return assetsBeside(program.parent_path());
 }
 
 Session::Session(const Options& options) {

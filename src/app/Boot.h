@@ -1,6 +1,7 @@
 #pragma once
 // Start-up shared by every mode of the executable: where the assets are, the data folder with
 // the saved progress store and the log file, and the first scene.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -16,8 +17,14 @@ class BootError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The assets folder: the --assets flag when given, else $HANTU_ASSETS, else the source tree's.
+// The assets folder: the --assets flag when given, else $HANTU_ASSETS, else the one that goes
+// with the running program (assetsBeside its folder).
 std::string assetsRoot(const std::string& flag = {});
+
+// The assets of a program in `programFolder`: the `assets` folder beside it (in a build tree,
+// where the build links the source tree's assets there), else an installed game's
+// `../share/hantu/assets`, which is also the answer, for the error message, when neither exists.
+std::string assetsBeside(const std::filesystem::path& programFolder);
 
 // What a mode opens before its first scene and closes at exit. While a session is open its
 // store is the game's (Progress) and the log file in its data folder receives every line.

@@ -370,7 +370,7 @@ const char* kUsage =
     "usage: hantu sim SCENARIO.json [--data-dir DIR] [--assets DIR]\n"
     "  Plays a scenario without a window and prints one JSON object per line (docs/runner.md).\n"
     "  --data-dir DIR  keep the saved progress store and log in DIR (default: a fresh temporary folder)\n"
-    "  --assets DIR    read scenes, templates and data from DIR (default: $HANTU_ASSETS or the source tree)\n";
+    "  --assets DIR    read scenes, templates and data from DIR (default: $HANTU_ASSETS, else the program's own)\n";
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "app/Commands.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
@@ -119,7 +120,7 @@ void checkFile(World& world, const fs::path& file, const fs::path& root, std::ve
 }  // namespace
 
 int runValidate(int argc, char** argv) {
-  fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(HANTU_SOURCE_DIR) / "assets";
+  fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(assetsRoot());
   std::error_code rootError;
   if (!fs::is_directory(root, rootError)) {
     std::fprintf(stderr, "hantu validate: no assets folder at %s\n", root.string().c_str());

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/Boot.h"
 #include "app/RunnerFixtures.h"
@@ -494,7 +497,7 @@ TEST(Session, ATemporaryDataFolderIsRemovedAtTheEnd) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(Session, AssetsComeFromTheFlagThenTheEnvironmentThenTheSourceTree) {
+TEST(Session, assets_come_from_the_flag_then_the_environment_then_beside_the_program) {
   EXPECT_EQ(assetsRoot("/x/assets"), "/x/assets");
   const char* saved = std::getenv("HANTU_ASSETS");
   std::string keep = saved ? saved : "";
@@ -502,9 +505,39 @@ TEST(Session, AssetsComeFromTheFlagThenTheEnvironmentThenTheSourceTree) {
   EXPECT_EQ(assetsRoot(), "/from/env");
   EXPECT_EQ(assetsRoot("/flag"), "/flag");
   unsetenv("HANTU_ASSETS");
-  EXPECT_EQ(assetsRoot(), std::string(HANTU_SOURCE_DIR) + "/assets");
+  // This test program sits in the build tree, beside the build's link to the source assets.
+  EXPECT_TRUE(fs::equivalent(assetsRoot(), fs::path(HANTU_SOURCE_DIR) / "assets")) << assetsRoot();
   if (saved) setenv("HANTU_ASSETS", keep.c_str(), 1);
 }
+
+struct BesideCase {
+  const char* name;
+  std::vector<const char*> folders;  // made under a fresh prefix
+  const char* expected;              // relative to the prefix
+  const char* file = nullptr;        // an empty file made there too
+};
+
+class AssetsBeside : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(AssetsBeside, a_program_in_bin_finds_the_assets_that_go_with_it) {
+  const BesideCase& c = GetParam();
+  fs::path prefix = fs::temp_directory_path() / ("hantu-beside-" + std::to_string(::getpid()) + "-" + c.name);
+  fs::remove_all(prefix);
+  for (const char* f : c.folders) fs::create_directories(prefix / f);
+  if (c.file) std::ofstream(prefix / c.file).put('x');
+  EXPECT_EQ(assetsBeside(prefix / "bin"), (prefix / c.expected).string());
+  fs::remove_all(prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AssetsBeside,
+    ::testing::Values(BesideCase{"installed", {"bin", "share/hantu/assets"}, "share/hantu/assets"},
+                      BesideCase{"build_tree", {"bin/assets", "share/hantu/assets"}, "bin/assets"},
+                      // Nothing found: the installed place, so that the error names it.
+                      BesideCase{"missing", {"bin"}, "share/hantu/assets"},
+                      // A file called assets is not a folder of assets.
+                      BesideCase{"file_beside", {"bin", "share/hantu/assets"}, "share/hantu/assets", "bin/assets"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RealCase {
   float value;
