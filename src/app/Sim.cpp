@@ -18,6 +18,7 @@
 #include "platform/core/Asset.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -392,6 +393,8 @@ int runScenario(const Json& document, const std::string& file, const SimOptions&
     return kSimBadScenario;
   }
   std::unique_ptr<Session> session;
+  // Each run starts from the process-wide state of a fresh process.
+  resetProcessState();
   try {
     Session::Options o;
     o.assets = options.assets;
@@ -402,11 +405,8 @@ int runScenario(const Json& document, const std::string& file, const SimOptions&
     err << "hantu sim: " << e.what() << "\n";
     return kSimSceneFailed;
   }
-  Registry::instance().resetStatics();
-  AssetLibrary::instance().clearCache();
   Random::global().seed(scenario.seed);
-  // A fresh advertising service per run, as in a fresh process, answering as scripted.
-  Ads::instance().reset();
+  // The advertising service answers as scripted.
   Ads::instance().setService(std::make_unique<ScriptedAds>(scenario.ads));
   for (auto& [key, value] : scenario.store) {
     if (auto* i = std::get_if<int>(&value))

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace game::test {
 namespace {
 
@@ -133,7 +135,7 @@ json playerScene(const json& extra) {
 }
 
 GameFixture::GameFixture() {
-  hantu::Registry::instance().resetStatics();
+  hantu::resetProcessState();
   hantu::Random::global().seed(1);
   store = hantu::SettingsStore::openInMemory();
   hantu::Progress::use(store.get());

@@ -7,6 +7,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Asset.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/data/SceneLoader.h"
@@ -30,9 +31,8 @@ const char* kSounds[] = {"click.wav", "success.wav", "coins.wav", "failure.wav"}
 }  // namespace
 
 MenuFixture::MenuFixture() {
-  hantu::Registry::instance().resetStatics();
+  hantu::resetProcessState();
   hantu::Random::global().seed(1);
-  hantu::Ads::instance().reset();
   hantu::Ads::instance().initialise();
   store = hantu::SettingsStore::openInMemory();
   hantu::Progress::use(store.get());
@@ -44,7 +44,6 @@ MenuFixture::MenuFixture() {
   for (const char* s : kSounds) fs::copy_file(fs::path("assets/sounds") / s, assets / "sounds" / s, fs::copy_options::overwrite_existing);
   previousRoot_ = hantu::AssetLibrary::instance().root();
   hantu::AssetLibrary::instance().setRoot(assets.string());
-  hantu::AssetLibrary::instance().clearCache();
   hantu::Log::setEchoToStderr(false);
   world.need<hantu::InputSystem>();
   hantu::SceneLoader::install(world);

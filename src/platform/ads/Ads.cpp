@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 
 namespace hantu {
@@ -10,6 +11,10 @@ Ads& Ads::instance() {
   static Ads ads;
   return ads;
 }
+
+namespace {
+const bool resetRegistered = registerProcessReset("ads", [] { Ads::instance().reset(); });
+}  // namespace
 
 Ads::Ads() : service_(std::make_unique<ScriptedAds>()) {}
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 namespace hantu {
 namespace {
@@ -28,5 +29,9 @@ void Screen::resetToDefault() {
   gWidth = kDefaultWidth;
   gHeight = kDefaultHeight;
 }
+
+namespace {
+const bool resetRegistered = registerProcessReset("screen", Screen::resetToDefault);
+}  // namespace
 
 }  // namespace hantu

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/ProcessState.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hantu {
@@ -10,10 +11,21 @@ SettingsStore*& current() {
   static SettingsStore* s = nullptr;
   return s;
 }
+std::unique_ptr<SettingsStore>& fallbackSlot() {
+  static std::unique_ptr<SettingsStore> memory;
+  return memory;
+}
 SettingsStore& fallback() {
-  static std::unique_ptr<SettingsStore> memory = SettingsStore::openInMemory();
+  auto& memory = fallbackSlot();
+  if (!memory) memory = SettingsStore::openInMemory();
   return *memory;
 }
+
+// A fresh process: no store in use, and an empty fallback made on first use.
+const bool resetRegistered = registerProcessReset("progress", [] {
+  current() = nullptr;
+  fallbackSlot().reset();
+});
 }  // namespace
 
 void Progress::use(SettingsStore* store) { current() = store; }
