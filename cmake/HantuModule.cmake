@@ -54,8 +54,11 @@ function(hantu_link_modules target)
 endfunction()
 
 # What every test program compiles with.
+# The tests' own sources take HANTU_TEST_COMPILE_OPTIONS after the build type's flags, so
+# that they can be built quickly (-O0) while the engine and game code under test stays optimised.
 function(hantu_test_settings target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${HANTU_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     HANTU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     HANTU_BINARY_DIR="${PROJECT_BINARY_DIR}")
