@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FieldType.h"
@@ -546,8 +547,10 @@ void World::flushDestroyed() {
       if (Component* c = r.get()) destroyComponentNow(*c);
     auto objects = std::move(destroyRequests_);
     destroyRequests_.clear();
+    std::vector<SceneObject*> roots;
     for (Ref<SceneObject>& r : objects)
-      if (SceneObject* o = r.get()) destroyNow(*o);
+      if (SceneObject* o = r.get()) roots.push_back(o);
+    destroyBatch(roots);
   }
   if (listsDirty_) compactLists();
 }
@@ -595,7 +598,25 @@ void World::destroyComponentNow(Component& c) {
   list.erase(it);
 }
 
-void World::destroyNow(SceneObject& root) {
+void World::destroyBatch(const std::vector<SceneObject*>& roots) {
+  // A root inside another root of the batch goes with that one's tree.
+  std::unordered_set<const SceneObject*> asked(roots.begin(), roots.end());
+  auto insideAnother = [&](const SceneObject* o) {
+    for (const SceneObject* p = o->transform_.parent_; p; p = p->transform_.parent_)
+      if (asked.count(p)) return true;
+    return false;
+  };
+  std::vector<std::pair<SceneObject*, std::vector<SceneObject*>>> trees;
+  std::unordered_set<const SceneObject*> seen;
+  for (SceneObject* root : roots)
+    if (seen.insert(root).second && !insideAnother(root)) trees.emplace_back(root, std::vector<SceneObject*>{});
+  // Hooks only ask for destruction (it happens in a later pass), so every tree of the batch
+  // is still whole when it is released.
+  for (auto& [root, tree] : trees) tree = finalizeTree(*root);
+  for (auto& [root, tree] : trees) releaseTree(*root, tree);
+}
+
+std::vector<SceneObject*> World::finalizeTree(SceneObject& root) {
   std::vector<SceneObject*> tree;
   root.visit(true, [&](SceneObject& o) {
     o.destroyRequested_ = true;
@@ -604,6 +625,10 @@ void World::destroyNow(SceneObject& root) {
   });
   for (SceneObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) finalizeComponent(*o->components_[i]);
+  return tree;
+}
+
+void World::releaseTree(SceneObject& root, const std::vector<SceneObject*>& tree) {
   for (SceneObject* o : tree)
     eachSubsystem([&](Subsystem& s) { s.objectDestroyed(*this, *o); });
   // Detach the root from its parent, or from the scene roots.

@@ -203,7 +203,11 @@ class World {
   void releaseObject(SceneObject& object);
   void flushDestroyed();
   void requestDueDestructions();
-  void destroyNow(SceneObject& object);
+  // Objects asked to go in one pass are finalized together (every disabling and destruction
+  // hook of the batch runs while all of them still exist) and then released together.
+  void destroyBatch(const std::vector<SceneObject*>& roots);
+  std::vector<SceneObject*> finalizeTree(SceneObject& root);
+  void releaseTree(SceneObject& root, const std::vector<SceneObject*>& tree);
   void destroyComponentNow(Component& c);
   void finalizeComponent(Component& c);
   void compactLists();

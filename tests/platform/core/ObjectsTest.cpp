@@ -183,6 +183,46 @@ struct Statics : Component {
 HANTU_COMPONENT(Statics) { t.staticField("counter", &Statics::counter); }
 }  // namespace
 
+namespace {
+// Remembers what its disabling and destruction hooks could still reach.
+struct Watcher : Component {
+  Ref<SceneObject> other;
+  std::vector<std::string>* seen = nullptr;
+  void onDisable() override { seen->push_back(other ? "disable sees " + other->name() : "disable: gone"); }
+  void onDestroy() override { seen->push_back(other ? "destroy sees " + other->name() : "destroy: gone"); }
+};
+}  // namespace
+
+// A panel whose disabling hook hides a button elsewhere: when both go in the same pass (a scene
+// unloaded, or two objects destroyed in one frame), the button is still there for the hook,
+// whichever was asked for first.
+TEST(Destruction, ObjectsGoingTogetherStillReachEachOtherFromTheirHooks) {
+  enum class How { WatcherFirst, OtherFirst, SceneUnload, ChildOfWatcherAskedFirst };
+  for (How how : {How::WatcherFirst, How::OtherFirst, How::SceneUnload, How::ChildOfWatcherAskedFirst}) {
+    std::vector<std::string> seen;
+    World world;
+    SceneObject& panel = world.createObject("panel");
+    SceneObject& child = world.createObject("child");
+    child.transform().setParent(&panel.transform(), false);
+    SceneObject& button = world.createObject("button");
+    Watcher& w = panel.addComponent<Watcher>();
+    w.other = Ref<SceneObject>(&button);
+    w.seen = &seen;
+    world.step(0.016f);
+    switch (how) {
+      case How::WatcherFirst: world.destroy(panel); world.destroy(button); break;
+      case How::OtherFirst: world.destroy(button); world.destroy(panel); break;
+      case How::SceneUnload: world.loadSceneNow("Other"); break;
+      case How::ChildOfWatcherAskedFirst: world.destroy(child); world.destroy(button); world.destroy(panel); break;
+    }
+    world.step(0.016f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"disable sees button", "destroy sees button"})) << static_cast<int>(how);
+    EXPECT_EQ(world.findObject("panel"), nullptr);
+    EXPECT_EQ(world.findObject("button"), nullptr);
+    EXPECT_EQ(world.findObject("child"), nullptr);
+  }
+}
+
 TEST(Statics, PersistAcrossScenesAndResetRestoresRegistrationValues) {
   Statics::counter = 11;
   World world;
