@@ -110,9 +110,13 @@ def warung(name, pos, turn):
     kids.append(group("Papan", (w / 2 + 0.9, 0, d / 2 + 0.9), [
         shape("Tiang", (0, 0.9, 0), (0.1, 0.9, 0.1), mesh="cylinder", material="KayuTua"),
         shape("Kayu", (0, 1.95, 0), (1.9, 0.55, 0.08), material="KayuTua"),
-        {"name": "Tulisan", "position": [0, 1.95, 0.1], "components": [
+        # On both faces of the board, flat on it as on the gate.
+        {"name": "Tulisan", "position": [0, 1.95, 0.06], "rotation": [0, 180, 0], "components": [
             {"type": "TextMesh3D", "text": "WARUNG", "characterSize": 0.3,
-             "color": [1, 0.9, 0.62], "bold": True}]}],
+             "color": [1, 0.9, 0.62], "bold": True, "faceCamera": False}]},
+        {"name": "TulisanBelakang", "position": [0, 1.95, -0.06], "components": [
+            {"type": "TextMesh3D", "text": "WARUNG", "characterSize": 0.3,
+             "color": [1, 0.9, 0.62], "bold": True, "faceCamera": False}]}],
         rot=(0, -20, 0)))
     return group(name, (pos[0], 0, pos[1]), kids, rot=(0, turn, 0), components=[
         box_collider((w, 2.8, 0.4), (0, 1.4, -d / 2 + 0.1)),
@@ -133,11 +137,13 @@ def gate(name, pos, gap=5.4):
             shape("Mahkota", (0, 4.45, 0), (0.6, 0.5, 0.6), mesh="cone", color=(0.62, 0.58, 0.5))],
             components=[box_collider((0.9, 3.8, 0.9), (0, 1.9, 0))]))
     kids.append(shape("Balok", (0, 3.55, 0), (0.35, 0.5, gap + 1.6), material="KayuTua"))
+    # Each greeting lies flat on its face of the beam, read from that side (a text is read
+    # looking along its +z); turned to the camera it would sink half into the beam.
     for side, rx in (("Barat", -0.2), ("Timur", 0.2)):
         kids.append({"name": "Tulisan" + side, "position": [rx, 3.55, 0],
-                     "rotation": [0, -90 if rx < 0 else 90, 0], "components": [
+                     "rotation": [0, 90 if rx < 0 else -90, 0], "components": [
                          {"type": "TextMesh3D", "text": "Selamat Datang", "characterSize": 0.3,
-                          "color": [1, 0.9, 0.62], "bold": True}]})
+                          "color": [1, 0.9, 0.62], "bold": True, "faceCamera": False}]})
     return group(name, (pos[0], 0, pos[1]), kids)
 
 
