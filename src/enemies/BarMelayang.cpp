@@ -8,7 +8,11 @@ namespace game {
 
 HANTU_COMPONENT(BarMelayang) { t.field("Panel", &BarMelayang::Panel); }
 
-void BarMelayang::lateUpdate() {
+void BarMelayang::onEnable() { place(); }
+
+void BarMelayang::lateUpdate() { place(); }
+
+void BarMelayang::place() {
   if (!present(Panel, "Panel")) return;
   Camera* camera = Camera::main(world());
   if (!camera) return;

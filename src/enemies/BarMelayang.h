@@ -16,7 +16,13 @@ class BarMelayang : public Component {
  public:
   Ref<RectTransform> Panel;
 
+  // Placed at once when shown too: a bar shown by a hit in the middle of a frame would
+  // otherwise be drawn for that frame where its panel was left (the screen's centre at first).
+  void onEnable() override;
   void lateUpdate() override;
+
+ private:
+  void place();
 };
 
 }  // namespace game

@@ -52,3 +52,13 @@ TEST_F(FloatingBar, sits_where_its_object_is_seen_and_hides_behind_the_camera) {
   frames(1);
   EXPECT_TRUE(panel().activeSelf());
 }
+
+TEST_F(FloatingBar, a_bar_shown_between_frames_is_over_its_object_before_the_next_frame) {
+  object("Bar").setActive(false);
+  frames(1);
+  // Looking past it to the right, so its place is not the panel's default, the centre.
+  cameraAt({0, 2, -10}, {3, 2, 0});
+  panel().getComponent<hantu::RectTransform>()->setAnchorMin({0.5f, 0.5f});
+  object("Bar").setActive(true);
+  EXPECT_LT(panel().getComponent<hantu::RectTransform>()->anchorMin().x, 0.45f);
+}
