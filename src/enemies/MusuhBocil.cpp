@@ -93,6 +93,7 @@ HANTU_COMPONENT(MusuhBocil) {
   t.entry("ResetMusuhKembaliKeAwal", &Bocil::ResetMusuhKembaliKeAwal);
   t.entry("SpawnPeluru", &Bocil::SpawnPeluru);
   t.entry("CheckTarget", &Bocil::CheckTarget);
+  t.entry("TargetOffset", &Bocil::TargetOffset);
   t.entry("RotasiKeMusuh", &Bocil::RotasiKeMusuh);
   t.entry("LoncatKeMusuh", &Bocil::LoncatKeMusuh);
   t.entry("LoncatKeMusuhCustom", &Bocil::LoncatKeMusuhCustom);

@@ -146,7 +146,8 @@ class MusuhBocil : public Component, public DamageTarget {
   void ResetMusuhKembaliKeAwal();
   void SpawnPeluru(int IdSerangan);
   SceneObject* CheckTarget();
-  Vec3 TargetOffset(const Transform& target) const;
+  // Half a unit short of the target on the way to the kid; the kid's own place without one.
+  Vec3 TargetOffset(TransformRef target);
   void RotasiKeMusuh();
   void LoncatKeMusuh() { LoncatKeMusuhCustom(0.6f); }
   void LoncatKeMusuhCustom(float waktu);

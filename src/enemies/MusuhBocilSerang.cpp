@@ -120,8 +120,9 @@ SceneObject* MusuhBocil::CheckTarget() {
   return sensor->nearest();
 }
 
-Vec3 MusuhBocil::TargetOffset(const Transform& target) const {
-  const Vec3 from = target.position();
+Vec3 MusuhBocil::TargetOffset(TransformRef target) {
+  if (!target) return transform().position();
+  const Vec3 from = target->position();
   const Vec3 toMe = transform().position() - from;
   const float d = toMe.length();
   if (d <= 0.5f) return transform().position();

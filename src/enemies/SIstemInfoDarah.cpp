@@ -17,6 +17,7 @@ HANTU_COMPONENT(SIstemInfoDarah) {
   t.field("DarahSaatIni", &SIstemInfoDarah::DarahSaatIni);
   t.field("DarahMax", &SIstemInfoDarah::DarahMax);
   t.field("TimerSaatIni", &SIstemInfoDarah::TimerSaatIni);
+  t.entry("UpdateText", &SIstemInfoDarah::UpdateText);
 }
 
 void SIstemInfoDarah::onEnable() { TimerSaatIni = kDisplaySeconds; }
