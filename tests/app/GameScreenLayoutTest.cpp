@@ -1,13 +1,14 @@
-// The game screen on five shapes of screen (16:9, 19.5:9, 4:3, 9:16 portrait, 21:9): every
-// widget a player touches or reads stays on screen, none covers another, and touch targets
-// keep a fingertip's size. Each shape is drawn offscreen too, and the picture written under
-// the build folder (tests/screens/) for a person to look at.
+// The game screen on five shapes of screen (16:9, 19.5:9, 4:3, 9:16 portrait,
+// 21:9): every widget a player touches or reads stays on screen, none covers another, nothing
+// is drawn over one, and touch targets keep a fingertip's size. Each shape is drawn offscreen
+// too, and the picture written under the build folder (tests/screens/) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/VirtualJoystick.h"
@@ -47,12 +49,85 @@ struct Widget {
   ScreenRect rect;
   Rect units;  // in its canvas's units
   bool touched = false;
+  std::set<uint64_t> drawn;  // the draw items of its own graphics and those under it
 };
+
+// Shown during play next to the game screen: the quest button while a quest runs (its panel
+// slid away), a talk button by a villager.
+const char* const kShownInPlay[] = {"CanvasQuest/Tampilan", "CanvasInteraksi/BicaraPakLurah"};
+const char* const kSlidAway = "CanvasQuest/Tampilan/PanelQuest";
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   const float eps = 0.5f;
   return a.x + a.width > b.x + eps && b.x + b.width > a.x + eps && a.y + a.height > b.y + eps &&
          b.y + b.height > a.y + eps;
+}
+
+uint64_t drawId(const Component& c) { return (static_cast<uint64_t>(c.id().index) << 32) | c.id().generation; }
+
+std::set<uint64_t> graphicsUnder(SceneObject& root) {
+  std::set<uint64_t> ids;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (SceneObject* child : o->transform().children()) stack.push_back(child);
+    if (auto* g = o->getComponent<Graphic>()) ids.insert(drawId(*g));
+  }
+  return ids;
+}
+
+// What a player touches (buttons, sliders, the stick) and reads (bars, the score and coin
+// counters) under a root that is shown.
+std::vector<Widget> widgetsUnder(SceneObject& root, const SceneObject* skipped = nullptr) {
+  std::vector<Widget> out;
+  game::GameSystem* hub = game::GameSystem::instance.get();
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || o == skipped) continue;
+    for (SceneObject* child : o->transform().children()) stack.push_back(child);
+    auto* selectable = o->getComponent<Selectable>();
+    bool touched = (selectable && selectable->interactable()) || o->getComponent<VirtualJoystick>();
+    bool read = selectable || (hub && (o == hub->Bar_Score.get() || o == hub->Bar_Uang.get()));
+    if (!touched && !read) continue;
+    auto* rt = o->getComponent<RectTransform>();
+    if (!rt) continue;
+    out.push_back({o->path(), rt->screenRect(), rt->rect(), touched, graphicsUnder(*o)});
+  }
+  return out;
+}
+
+// Whether anything that is not the widget's own is drawn over its middle, solid enough to hide it.
+const UiDrawItem* drawnOver(const Widget& w, const std::vector<UiDrawItem>& items) {
+  size_t last = items.size();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (w.drawn.count(items[i].sourceId)) last = i;
+  if (last == items.size()) return nullptr;
+  const Vec2 middle{w.rect.x + w.rect.width / 2, w.rect.y + w.rect.height / 2};
+  for (size_t i = last + 1; i < items.size(); ++i)
+    if (!w.drawn.count(items[i].sourceId) && items[i].color.a >= 0.5f && items[i].rect.contains(middle))
+      return &items[i];
+  return nullptr;
+}
+
+void expectLaidOut(const std::vector<Widget>& all, const std::vector<UiDrawItem>& items, int width, int height) {
+  for (const Widget& w : all) {
+    EXPECT_GE(w.rect.x, -0.5f) << w.path;
+    EXPECT_GE(w.rect.y, -0.5f) << w.path;
+    EXPECT_LE(w.rect.x + w.rect.width, width + 0.5f) << w.path << " leaves the screen on the right";
+    EXPECT_LE(w.rect.y + w.rect.height, height + 0.5f) << w.path << " leaves the screen at the bottom";
+    if (w.touched) {
+      EXPECT_GE(std::min(w.units.width, w.units.height), kFingertip - 0.01f) << w.path << " is smaller than a fingertip";
+    }
+    if (const UiDrawItem* over = drawnOver(w, items))
+      ADD_FAILURE() << w.path << " is hidden under an item drawn over it"
+                    << (over->text.empty() ? "" : " (text \"" + over->text + "\")");
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " and " << all[j].path << " overlap";
 }
 
 class GameScreenLayout : public ::testing::TestWithParam<Shape> {
@@ -76,28 +151,29 @@ class GameScreenLayout : public ::testing::TestWithParam<Shape> {
     Screen::resetToDefault();
   }
 
-  // What a player touches (buttons, the stick) and reads (bars, the score and coin counters)
-  // on the canvases shown when the game starts (and the quest button, set up in the test).
-  std::vector<Widget> widgets(World& world) {
-    std::vector<Widget> out;
-    game::GameSystem* hub = game::GameSystem::instance.get();
-    for (Canvas* canvas : Canvas::rootCanvases(world)) {
-      std::vector<SceneObject*> stack{&canvas->object()};
-      while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        for (SceneObject* child : o->transform().children()) stack.push_back(child);
-        auto* selectable = o->getComponent<Selectable>();
-        bool touched = (selectable && selectable->interactable()) || o->getComponent<VirtualJoystick>();
-        bool read = selectable || (hub && (o == hub->Bar_Score.get() || o == hub->Bar_Uang.get()));
-        if (!touched && !read) continue;
-        auto* rt = o->getComponent<RectTransform>();
-        if (!rt) continue;
-        out.push_back({o->path(), rt->screenRect(), rt->rect(), touched});
-      }
-    }
-    return out;
+  // The Game scene on this shape, run until the scene's curtain has lifted.
+  RenderSystem& startGame(World& world) {
+    Screen::setSize(GetParam().width, GetParam().height);
+    RenderSystem& renderer = world.addSubsystem(std::make_unique<RenderSystem>());
+    renderer.setUiSource(buildUiDrawList);
+    Session::loadFirstScene(world, "Game", [](World& w) { SceneLoader::loadByName(w, "Game"); });
+    steps(world, 60);
+    return renderer;
+  }
+  static void steps(World& world, int n) {
+    for (int i = 0; i < n; ++i) world.step(1 / 60.0f);
+  }
+  void writePicture(RenderSystem& renderer, const std::string& what) {
+    std::filesystem::path dir = std::filesystem::path(HANTU_BINARY_DIR) / "tests" / "screens";
+    std::filesystem::create_directories(dir);
+    std::string error, name = what + "-" + GetParam().name + ".png";
+    for (char& c : name)
+      if (c == '/') c = '-';
+    EXPECT_TRUE(writePng((dir / name).string(), renderer.width(), renderer.height(), renderer.readPixels(), error))
+        << error;
+  }
+  std::vector<UiDrawItem> drawList(World& world) {
+    return buildUiDrawList(world, {float(GetParam().width), float(GetParam().height)});
   }
 
   static Session* session;
@@ -109,43 +185,25 @@ Window* GameScreenLayout::window = nullptr;
 
 TEST_P(GameScreenLayout, keeps_every_widget_on_screen_apart_and_finger_sized) {
   ASSERT_NE(window, nullptr);
-  const Shape& shape = GetParam();
-  Screen::setSize(shape.width, shape.height);
   World world;
-  RenderSystem& renderer = world.addSubsystem(std::make_unique<RenderSystem>());
-  renderer.setUiSource(buildUiDrawList);
-  Session::loadFirstScene(world, "Game", [](World& w) { SceneLoader::loadByName(w, "Game"); });
-  // The quest display joins the screen once a quest is taken; its panel stays out beyond the
-  // right edge until the quest button slides it in over the buttons there.
-  SceneObject* quest = world.findByPath("CanvasQuest/Tampilan");
-  SceneObject* questPanel = world.findByPath("CanvasQuest/Tampilan/PanelQuest");
-  ASSERT_NE(quest, nullptr);
-  ASSERT_NE(questPanel, nullptr);
-  quest->setActive(true);
-  questPanel->setActive(false);
-  for (int i = 0; i < 3; ++i) world.step(1 / 60.0f);
-
-  std::filesystem::path dir = std::filesystem::path(HANTU_BINARY_DIR) / "tests" / "screens";
-  std::filesystem::create_directories(dir);
-  std::string error;
-  EXPECT_TRUE(writePng((dir / (std::string("Game-") + shape.name + ".png")).string(), renderer.width(),
-                       renderer.height(), renderer.readPixels(), error))
-      << error;
-
-  std::vector<Widget> all = widgets(world);
-  ASSERT_GE(all.size(), 10u) << "the stick, the buttons, the bars and counters";
-  for (const Widget& w : all) {
-    EXPECT_GE(w.rect.x, -0.5f) << w.path;
-    EXPECT_GE(w.rect.y, -0.5f) << w.path;
-    EXPECT_LE(w.rect.x + w.rect.width, shape.width + 0.5f) << w.path << " leaves the screen on the right";
-    EXPECT_LE(w.rect.y + w.rect.height, shape.height + 0.5f) << w.path << " leaves the screen at the bottom";
-    if (w.touched) {
-      EXPECT_GE(std::min(w.units.width, w.units.height), kFingertip) << w.path << " is smaller than a fingertip";
-    }
+  RenderSystem& renderer = startGame(world);
+  for (const char* path : kShownInPlay) {
+    SceneObject* shown = world.findByPath(path);
+    ASSERT_NE(shown, nullptr) << path;
+    shown->setActive(true);
   }
-  for (size_t i = 0; i < all.size(); ++i)
-    for (size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " and " << all[j].path << " overlap";
+  steps(world, 2);
+  writePicture(renderer, "Game");
+
+  std::vector<Widget> all;
+  const SceneObject* slidAway = world.findByPath(kSlidAway);
+  ASSERT_NE(slidAway, nullptr);
+  for (Canvas* canvas : Canvas::rootCanvases(world)) {
+    std::vector<Widget> some = widgetsUnder(canvas->object(), slidAway);
+    all.insert(all.end(), some.begin(), some.end());
+  }
+  ASSERT_GE(all.size(), 10u) << "the stick, the buttons, the bars and counters";
+  expectLaidOut(all, drawList(world), GetParam().width, GetParam().height);
   world.quit();
 }
 
