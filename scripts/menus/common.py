@@ -45,8 +45,10 @@ def materials(skins):
 
 
 def common(shown_models=None):
-    """Sky, lights, sounds, the ad starter and the scene-change curtain."""
-    return [atmosphere(), *lights(), {"template": "Suara"}, {"name": "Iklan", "components": [{"type": "Iklan"}]}]
+    """Sky, lights, sounds, the menus' music, the ad starter and the scene-change curtain."""
+    music = {"name": "Musik", "components": [{"type": "AudioSource", "clip": "sounds/musik_menu.wav", "loop": True,
+                                              "playOnAwake": True, "group": "Music", "volume": 0.45}]}
+    return [atmosphere(), *lights(), {"template": "Suara"}, music, {"name": "Iklan", "components": [{"type": "Iklan"}]}]
 
 
 def scenery(trees, stones, lamps):

@@ -70,7 +70,7 @@ pause = node(J, [canvas(300), {"type": "UI_Control",
         button("Menu", "MENU UTAMA", [call(J, "close", component="UI_Control"), go("MainMenu")],
                rect((0.5, 1), (0, -436), (340, 62)), [0.45, 0.16, 0.22, 0.96])])], active=False)
 
-pause_button = node("TombolJeda", [canvas(100)], [
+pause_button = node("TombolJeda", [canvas(100, turned=True)], [
     button("Jeda", None, [call(J, "SetActive", True)], rect((0, 1), (34, -92), (100, 100), pivot=(0, 1)), [0.15, 0.12, 0.25, 0.85],
            key="Escape", children=[node("Ikon", [rect((0.5, 0.5), (0, 0), (52, 52)), image([1, 1, 1, 1], "pictures/jeda.png")])])])
 

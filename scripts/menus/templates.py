@@ -38,7 +38,7 @@ def models(game_scene):
 # The closing transition of every scene: a dusk curtain that rises when the scene opens
 # ("buka") and falls when a button changes the scene ("end", whose last moment loads it).
 write("Transisi", "The scene-change curtain. UI_Control's scene changes play \"end\" on this object's animator;\nthe curtain falls and the event at its end loads the next scene (animators/TiraiAdegan.json).",
-      node("Transisi", [canvas(900), {"type": "UI_Control"}, {"type": "Animator", "controller": "animators/TiraiAdegan.json"}],
+      node("Transisi", [canvas(900, turned=True), {"type": "UI_Control"}, {"type": "Animator", "controller": "animators/TiraiAdegan.json"}],
            [node("Tirai", [stretch(), image([0.09, 0.06, 0.15, 1], raycast=True)],
                  [label("Judul", "HANTU", rect((0.5, 0.5), (0, 20), (800, 120)), 72, [0.55, 0.42, 0.68, 1]),
                   node("Bulan", [rect((0.5, 0.5), (0, 130), (90, 90)), image([0.95, 0.9, 0.75, 0.9], "pictures/bulat.png")])])]))

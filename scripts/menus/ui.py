@@ -82,9 +82,15 @@ def call(target, call_name, arg=None, component=None):
     return c
 
 
-def canvas(sort):
-    return {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-            "matchWidthOrHeight": 0.5, "sortOrder": sort}
+def canvas(sort, turned=False):
+    """Expanded: the whole 1280 x 720 layout fits on every shape of screen, a portrait one too.
+    `turned` scales as the game screen does (the reference on its side in portrait), for what
+    sits beside the game screen's widgets or covers the whole screen."""
+    c = {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+         "screenMatchMode": "Expand", "sortOrder": sort}
+    if turned:
+        c["matchOrientation"] = True
+    return c
 
 
 def entrance(buttons, slide=False, each=0.08, length=0.35, wait=0.0, real_time=False, ease="OutBack", hidden=False):

@@ -1,7 +1,8 @@
-// The game screen on five shapes of screen (16:9, 19.5:9, 4:3, 9:16 portrait,
+// The game screen and its panels on five shapes of screen (16:9, 19.5:9, 4:3, 9:16 portrait,
 // 21:9): every widget a player touches or reads stays on screen, none covers another, nothing
-// is drawn over one, and touch targets keep a fingertip's size. Each shape is drawn offscreen
-// too, and the picture written under the build folder (tests/screens/) for a person to look at.
+// is drawn over one, and the game screen's touch targets keep a fingertip's size. Each shape is
+// drawn offscreen too, and the picture written under the build folder (tests/screens/) for a
+// person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -52,6 +54,22 @@ struct Widget {
   std::set<uint64_t> drawn;  // the draw items of its own graphics and those under it
 };
 
+// Opened one at a time over the running game, as a player opens them: shown, or its button
+// clicked, or both (a panel that slides in from a part of the screen that is shown first).
+struct Panel {
+  const char* path;
+  const char* button = nullptr;
+  bool show = true;
+};
+const Panel kPanels[] = {
+    {"CanvasJeda"},
+    {"CanvasSelesai"},
+    {"CanvasUpgrade"},
+    {"PanelPengaturan/Kartu"},
+    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest"},
+    {"CanvasPercakapan/UiPercakapan"},
+    {"Peta", "CanvasTombolPeta/TombolPeta", false},
+};
 // Shown during play next to the game screen: the quest button while a quest runs (its panel
 // slid away), a talk button by a villager.
 const char* const kShownInPlay[] = {"CanvasQuest/Tampilan", "CanvasInteraksi/BicaraPakLurah"};
@@ -112,13 +130,15 @@ const UiDrawItem* drawnOver(const Widget& w, const std::vector<UiDrawItem>& item
   return nullptr;
 }
 
-void expectLaidOut(const std::vector<Widget>& all, const std::vector<UiDrawItem>& items, int width, int height) {
+// Panels are held to all of it but the fingertip: their buttons are still smaller.
+void expectLaidOut(const std::vector<Widget>& all, const std::vector<UiDrawItem>& items, int width, int height,
+                   bool fingertips = true) {
   for (const Widget& w : all) {
     EXPECT_GE(w.rect.x, -0.5f) << w.path;
     EXPECT_GE(w.rect.y, -0.5f) << w.path;
     EXPECT_LE(w.rect.x + w.rect.width, width + 0.5f) << w.path << " leaves the screen on the right";
     EXPECT_LE(w.rect.y + w.rect.height, height + 0.5f) << w.path << " leaves the screen at the bottom";
-    if (w.touched) {
+    if (fingertips && w.touched) {
       EXPECT_GE(std::min(w.units.width, w.units.height), kFingertip - 0.01f) << w.path << " is smaller than a fingertip";
     }
     if (const UiDrawItem* over = drawnOver(w, items))
@@ -204,6 +224,32 @@ TEST_P(GameScreenLayout, keeps_every_widget_on_screen_apart_and_finger_sized) {
   }
   ASSERT_GE(all.size(), 10u) << "the stick, the buttons, the bars and counters";
   expectLaidOut(all, drawList(world), GetParam().width, GetParam().height);
+  world.quit();
+}
+
+TEST_P(GameScreenLayout, lays_out_every_panel_on_screen_and_apart) {
+  ASSERT_NE(window, nullptr);
+  World world;
+  RenderSystem& renderer = startGame(world);
+  for (const Panel& p : kPanels) {
+    SCOPED_TRACE(p.path);
+    SceneObject* panel = world.findByPath(p.path);
+    ASSERT_NE(panel, nullptr);
+    if (p.show) panel->setActive(true);
+    steps(world, 2);
+    if (p.button) {
+      SceneObject* button = world.findByPath(p.button);
+      ASSERT_TRUE(button && button->getComponent<Button>()) << p.button;
+      button->getComponent<Button>()->click();
+    }
+    steps(world, 30);
+    writePicture(renderer, p.path);
+    std::vector<Widget> all = widgetsUnder(*panel);
+    EXPECT_FALSE(all.empty()) << "a panel with nothing to touch or read";
+    expectLaidOut(all, drawList(world), GetParam().width, GetParam().height, false);
+    panel->setActive(false);
+    steps(world, 2);
+  }
   world.quit();
 }
 
