@@ -77,3 +77,9 @@ SKILLS = [
                  ("Jeritan Panjang", "Sinar sempit, tiga kali lebih jauh.", 400, "skill_jerit_panjang", "Skill3Panjang"),
                  ("Gelombang Jerit", "Cincin yang menyebar ke segala arah.", 800, "skill_gelombang_jerit", "Skill3Gelombang")]),
 ]
+
+
+def skill_records(skills):
+    """A slot's skills as the skill shop's records (SistemSkillShop.SkinSetup)."""
+    return [{"NamaSkin": n, "NamaPembuat": info, "HargaSkin": price, "GambarSkin": "pictures/%s.png" % icon}
+            for n, info, price, icon, _ in skills]

@@ -110,7 +110,9 @@ shop_systems = node("SistemToko", [
     {"type": "SetSkill",
      "Temp_Skill1": [{"template": t} for _, _, _, _, t in SKILLS[0][1]],
      "Temp_Skill2": [{"template": t} for _, _, _, _, t in SKILLS[1][1]],
-     "Temp_Skill3": [{"template": t} for _, _, _, _, t in SKILLS[2][1]]},
+     "Temp_Skill3": [{"template": t} for _, _, _, _, t in SKILLS[2][1]],
+     # A bought skill names its button (the skill shop's own records).
+     **{"InfoSkill%d" % k: skill_records(skills) for k, (_, skills) in enumerate(SKILLS, start=1)}},
     {"type": "SistemUpgrade", "CharData": "data/UpgradeKarakter.json"}])
 
 # The ad starter, for a game started straight in this scene; after a menu it removes itself.

@@ -13,8 +13,7 @@ for k, (title, skills) in enumerate(SKILLS, start=1):
                                         {"type": "SistemSkillShop", "KataKunci": "skill%d" % k, "TombolBeli": h + "/Beli",
                                          "TeksDuit": L + "/Koin/Teks", "Tombol": {"template": "TombolSkill"},
                                          "TempatTombol": h + "/Daftar",
-                                         "InfoSkin": [{"NamaSkin": n, "NamaPembuat": info, "HargaSkin": price,
-                                                       "GambarSkin": "pictures/%s.png" % icon} for n, info, price, icon, _ in skills]},
+                                         "InfoSkin": skill_records(skills)},
                                         entrance([h + "/Beli"], wait=0.2)], [
         label("Kategori", "SLOT %d · %s" % (k, title), rect((1, 0.5), (-190, 70), (300, 40)), 26, MUTED),
         node("Daftar", [rect((0.5, 0.5), (-120, -10), (700, 170)), {"type": "HorizontalLayout", "spacing": 24}]),
@@ -34,19 +33,30 @@ layar = node(L, [canvas(10)], [
 ])
 
 
-def preview(slot, i, template):
-    name = "Skill%d" % i
+def effect(slot, template):
     spin = [loop("RotY", 360, 4, "Incremental", "Linear")]
     if slot == 1:
-        return node(name, spin, [{"template": template, "name": "Isi"}], position=[1.3, 1.4, -0.4], active=False)
+        return node("Efek", spin, [{"template": template, "name": "Isi"}], position=[1.3, 1.4, -0.4])
     if slot == 2:
-        return node(name, [], [{"template": template, "name": "Isi", "position": [0, 0, 0], "rotation": [180, 0, 0],
-                                "scale": [0.06011675] * 3}], position=[0, 0.4, 0], active=False)
-    return node(name, [], [{"template": template, "name": "Isi", "rotation": [-16.574, -180, 0], "scale": [0.06011676] * 3}],
-                position=[0, 1.9, -0.3], rotation=[0, 180, 0], active=False)
+        return node("Efek", [], [{"template": template, "name": "Isi", "position": [0, 0, 0], "rotation": [180, 0, 0],
+                                  "scale": [0.06011675] * 3}], position=[0, 0.4, 0])
+    return node("Efek", [], [{"template": template, "name": "Isi", "rotation": [-16.574, -180, 0], "scale": [0.06011676] * 3}],
+                position=[0, 1.9, -0.3], rotation=[0, 180, 0])
 
 
-categories = [node("Kategori%d" % k, [], [preview(k, i, t) for i, (_, _, _, _, t) in enumerate(skills)], active=False)
+def preview(slot, i, skill):
+    """The previewed skill played round the ghost, with its name and what it does beside it."""
+    name, info, _, _, template = skill
+    return node("Skill%d" % i, [], [
+        effect(slot, template),
+        node("Nama", [{"type": "TextMesh3D", "text": name, "characterSize": 0.2, "color": GOLD, "bold": True,
+                       "anchor": "MiddleLeft"}], position=[-4.3, 2.25, 0.4]),
+        node("Info", [{"type": "TextMesh3D", "text": info, "characterSize": 0.13, "color": [0.9, 0.86, 0.96, 1],
+                       "anchor": "MiddleLeft"}], position=[-4.3, 1.9, 0.4]),
+    ], active=False)
+
+
+categories = [node("Kategori%d" % k, [], [preview(k, i, skill) for i, skill in enumerate(skills)], active=False)
               for k, (_, skills) in enumerate(SKILLS, start=1)]
 shop = node("Toko", [{"type": "SistemKameraSkillShop", "Kategori": 0,
                       "KategoriObject": ["%s/Halaman%d" % (L, k) for k in (1, 2, 3)],

@@ -17,13 +17,20 @@ def switch_to(k):
     return [call("Transisi", "v_SetIdKarakter", k, "UI_Control"), call("Transisi", "Btn_Restart", component="UI_Control")]
 
 
+def tab(name, caption, k, x):
+    return node(name, [rect((0.5, 0.5), (x, 0), (200, 48)), image([1, 1, 1, 1], "pictures/tab_mati.png", raycast=True),
+                       {"type": "Button", "onClick": switch_to(k)}],
+                [node("Pilih", [stretch(), image([1, 1, 1, 1], "pictures/tab_pilih.png")]), label("Teks", caption, stretch(), 24, LIGHT)])
+
+
 layar = node(L, [canvas(10)], [
     label("Judul", "TOKO SKIN", rect((0.5, 1), (0, -50), (600, 70)), 52, GOLD),
     coin_label("Koin", rect((1, 1), (-130, -50), (220, 54)), L + "/Koin", None),
     button("Kembali", "KEMBALI", [go("MainMenu")], rect((0, 1), (110, -50), (180, 56)), SECONDARY, 24, key="Escape"),
-    node("Tab", [rect((0.5, 1), (0, -112), (420, 50)), entrance([L + "/Tab/Pocong", L + "/Tab/Kunti"], each=0.08, wait=0.4)], [
-        button("Pocong", "POCONG", switch_to(0), rect((0.5, 0.5), (-105, 0), (200, 48)), SECONDARY, 24),
-        button("Kunti", "KUNTI", switch_to(1), rect((0.5, 0.5), (105, 0), (200, 48)), SECONDARY, 24)]),
+    # The shown character's tab is framed (AutoHideKarakter shows the frame of the chosen one).
+    node("Tab", [rect((0.5, 1), (0, -112), (420, 50)), entrance([L + "/Tab/Pocong", L + "/Tab/Kunti"], each=0.08, wait=0.4),
+                 {"type": "AutoHideKarakter", "Karakter": [L + "/Tab/Pocong/Pilih", L + "/Tab/Kunti/Pilih"]}], [
+        tab("Pocong", "POCONG", 0, -105), tab("Kunti", "KUNTI", 1, 105)]),
     node("Daftar", [rect((0.5, 0), (0, 120), (1000, 170)), {"type": "HorizontalLayout", "spacing": 18}]),
     node("Aksi", [rect((1, 0.5), (-170, 40), (280, 260)), entrance([L + "/Aksi/Beli", L + "/Aksi/Coba"], each=0.1, wait=0.5)], [
         button("Beli", "", [call("Toko", "TombolUtama", component="SistemSkin")], rect((0.5, 0.5), (0, 60), (260, 72)),
@@ -31,8 +38,10 @@ layar = node(L, [canvas(10)], [
         node("Coba", [rect((0.5, 0.5), (0, -30), (260, 60)), image(GREEN, raycast=True),
                       {"type": "Button", "onClick": [call(L + "/Aksi/Coba", "v_Coba", component="BtnTestKarakter")]},
                       # After a watched video the previewed skin is worn without buying it.
+                      # The shop then shows it as the worn skin: its check mark, and "SKIN TERPAKAI".
                       {"type": "BtnTestKarakter", "OnVideoSukses": [call(L + "/Aksi/Coba", "v_SetSkinNya", component="TombolSkin"),
-                                                                     call(L + "/Aksi/Coba", "SetActive", False)]},
+                                                                     call("Toko", "CheckSkin", component="SistemSkin"),
+                                                                     call("Toko", "CheckTombol", component="SistemSkin")]},
                       {"type": "TombolSkin"}],
              [node("Video", [rect((0, 0.5), (30, 0), (38, 38)), image([1, 1, 1, 1], "pictures/video.png")]),
               label("Teks", "COBA (VIDEO)", rect((0, 0), (22, 0), (-44, 0), anchor_max=(1, 1)), 22, LIGHT)], active=False)]),

@@ -3,6 +3,10 @@
 #include "game/TavroDevKontrol3D.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/store/Progress.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 #include "shop/Toko.h"
 
 namespace shop {
@@ -15,6 +19,9 @@ HANTU_COMPONENT(SetSkill) {
   t.field("Temp_Skill3", &SetSkill::Temp_Skill3);
   t.field("Skill2", &SetSkill::Skill2);
   t.field("Skill3", &SetSkill::Skill3);
+  t.field("InfoSkill1", &SetSkill::InfoSkill1);
+  t.field("InfoSkill2", &SetSkill::InfoSkill2);
+  t.field("InfoSkill3", &SetSkill::InfoSkill3);
   t.entry("SetSkillDong", &SetSkill::SetSkillDong);
 }
 
@@ -66,6 +73,24 @@ void SetSkill::SetSkillDong() {
   if (const Ref<SceneObject>* skill = element(Temp_Skill1, id, "Temp_Skill1")) player.Skill1 = *skill;
   if (!Skill2.empty()) player.Skill2 = Skill2[0];
   if (!Skill3.empty()) player.Skill3 = Skill3[0];
+  nameButtons();
+}
+
+void SetSkill::nameButtons() {
+  game::TavroDevKontrol3D& player = *game::TavroDevKontrol3D::instance;
+  const std::vector<SistemSkillShop::SkinSetup>* lists[] = {&InfoSkill1, &InfoSkill2, &InfoSkill3};
+  const char* keys[] = {"skill1", "skill2", "skill3"};
+  for (int slot = 0; slot < 3; ++slot) {
+    // A number outside the list was reported when the skill was taken; skill 0 keeps the
+    // character's own caption.
+    const int id = Progress::getInt(keys[slot]);
+    if (id <= 0 || id >= static_cast<int>(lists[slot]->size())) continue;
+    game::UiSkill* ui = element(player._UiSkill, slot, "TavroDevKontrol3D._UiSkill");
+    if (!ui) continue;
+    const SistemSkillShop::SkinSetup& skill = (*lists[slot])[static_cast<size_t>(id)];
+    if (Text* caption = ui->TulisanSkill.get()) caption->setText(skill.NamaSkin);
+    if (Image* picture = ui->GambarSkill.get()) picture->picture = skill.GambarSkin;
+  }
 }
 
 }  // namespace shop

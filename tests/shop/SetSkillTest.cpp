@@ -1,6 +1,7 @@
 #include "../game/GameFixture.h"
 #include <cmath>
 
+#include "platform/ui/Text.h"
 #include "shop/SetSkill.h"
 
 using namespace game;
@@ -80,4 +81,20 @@ TEST_F(EquippedSkills, a_stored_skill_outside_the_list_reads_as_skill_0) {
   seconds(0.2f);
   EXPECT_EQ(setter().Skill3.at(0)->name(), "C0");
   EXPECT_TRUE(log.contains("skill3"));
+}
+
+TEST_F(EquippedSkills, a_bought_skill_names_its_button_and_skill_0_keeps_the_characters_caption) {
+  store->setInt("skill1", 1);
+  store->setInt("skill3", 7);  // outside the list: the character's caption stays
+  json scene = setSkill();
+  json info = json::array({{{"NamaSkin", "Nol"}}, {{"NamaSkin", "Kembar"}}});
+  json& setter = scene.back()["components"][0];
+  for (const char* field : {"InfoSkill1", "InfoSkill2", "InfoSkill3"}) setter[field] = info;
+  load(scene);
+  const hantu::Text& one = *object("Canvas/Skill1/Label").getComponent<hantu::Text>();
+  EXPECT_EQ(one.text(), "Pocong A") << "the character's caption until the skills are taken";
+  seconds(0.2f);
+  EXPECT_EQ(one.text(), "Kembar");
+  EXPECT_EQ(object("Canvas/Skill2/Label").getComponent<hantu::Text>()->text(), "Pocong B") << "skill 0";
+  EXPECT_EQ(object("Canvas/Skill3/Label").getComponent<hantu::Text>()->text(), "Pocong C") << "a bad number";
 }
