@@ -30,6 +30,7 @@ HANTU_COMPONENT(Camera) {
   t.field("backgroundColor", &Camera::backgroundColor);
   t.field("depth", &Camera::depth);
   t.field("cullingMask", &Camera::cullingMask);
+  t.field("fog", &Camera::fog);
   t.field("targetTexture", &Camera::targetTexture);
 }
 

@@ -30,6 +30,9 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   float depth = 0;       // cameras draw in increasing depth; a later one draws over
   int cullingMask = -1;  // layers drawn, one bit per layer
+  // Whether the scene's fog (RenderSettings) covers what this camera draws; a map seen from
+  // above keeps every region clear with it off.
+  bool fog = true;
   // A render texture (ui/Texture.h) to draw into instead of the screen; an interface image
   // or a material shows it. Such cameras draw before the ones that draw to the screen.
   std::shared_ptr<Texture> targetTexture;

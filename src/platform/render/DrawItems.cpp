@@ -214,6 +214,7 @@ CameraView CameraView::of(const Camera& cam) {
   v.rotation = cam.transform().rotation();
   v.forward = v.rotation * Vec3::forward();
   v.mask = cam.cullingMask;
+  v.fog = cam.fog;
   return v;
 }
 

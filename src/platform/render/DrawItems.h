@@ -77,6 +77,7 @@ struct CameraView {
   Vec3 forward;
   Quat rotation;
   int mask = -1;
+  bool fog = true;
   static CameraView of(const Camera& camera);
   bool showsLayer(int layer) const { return (mask >> layer) & 1; }
 };

@@ -105,7 +105,7 @@ void ScenePass::setFrameUniforms(const CameraView& v, const FrameLights& lights,
   glUniform3fv(scene_.lightDir, 4, lights.direction);
   glUniform3fv(scene_.lightColor, 4, lights.color);
   glUniform3f(scene_.cameraPos, v.position.x, v.position.y, v.position.z);
-  glUniform1i(scene_.fog, look.fog ? 1 : 0);
+  glUniform1i(scene_.fog, look.fog && v.fog ? 1 : 0);
   setColor3(scene_.fogColor, look.fogColor);
   glUniform2f(scene_.fogRange, look.fogStart, look.fogEnd);
   glUniform1i(scene_.tex, 0);

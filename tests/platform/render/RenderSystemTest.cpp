@@ -113,6 +113,18 @@ TEST_F(Render, HiddenSkinnedBodyDrawsNothingUntilShownAgain) {
   EXPECT_TRUE(near(center(), {0, 255, 0, 255}));
 }
 
+TEST_F(Render, ACameraWithFogOffDrawsDistantSurfacesInTheirOwnColour) {
+  addCamera().fog = false;
+  auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
+  settings.fog = true;
+  settings.fogColor = {0, 1, 0, 1};
+  settings.fogStart = 1;
+  settings.fogEnd = 3;
+  addShape("cube", {0, 0, 0}, flat(Color::red()));
+  frame();
+  EXPECT_TRUE(near(center(), kRed));
+}
+
 TEST_F(Render, PartsFollowTheirBone) {
   addCamera();
   SceneObject& body = world->createObject("Kunti");
