@@ -154,6 +154,9 @@ void TavroDevQuestSystem::ClaimHadiah() {
   }
   QuestAktif = nullptr;
   IsKebuka = false;
+  // The display follows the quest however the claim came: the claim button's hooks hide it, but
+  // the thank-you pages may be ended with Space, which no hook hears.
+  if (CanvasQuest) CheckCanvasQuest();
 }
 
 void TavroDevQuestSystem::CheckLevel() {

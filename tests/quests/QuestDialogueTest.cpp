@@ -135,6 +135,21 @@ TEST_F(QuestDialogue, the_thank_you_pages_pay_the_reward_once_and_clear_the_ques
   EXPECT_EQ(store->getInt("duit"), 55) << "a claim after the thank-you pays nothing more";
 }
 
+TEST_F(QuestDialogue, thank_you_pages_ended_with_space_take_the_quest_display_away) {
+  accept("PakRT");
+  qs().CheckCanvasQuest();  // as the yes button's hook does
+  report("Bocil");
+  talkTo("Nenek");
+  next();
+  next();
+  talkTo("PakRT");
+  space();
+  EXPECT_TRUE(object("QuestCanvas/Panel").activeSelf()) << "the quest is still on until the last page";
+  space();
+  EXPECT_EQ(qs().QuestAktif, nullptr);
+  EXPECT_FALSE(object("QuestCanvas/Panel").activeSelf());
+}
+
 TEST_F(QuestDialogue, talking_again_while_the_panel_is_shown_keeps_the_page_index) {
   talkTo("PakRT");
   next();

@@ -113,18 +113,6 @@ TEST_F(Render, HiddenSkinnedBodyDrawsNothingUntilShownAgain) {
   EXPECT_TRUE(near(center(), {0, 255, 0, 255}));
 }
 
-TEST_F(Render, ACameraWithFogOffDrawsDistantSurfacesInTheirOwnColour) {
-  addCamera().fog = false;
-  auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
-  settings.fog = true;
-  settings.fogColor = {0, 1, 0, 1};
-  settings.fogStart = 1;
-  settings.fogEnd = 3;
-  addShape("cube", {0, 0, 0}, flat(Color::red()));
-  frame();
-  EXPECT_TRUE(near(center(), kRed));
-}
-
 TEST_F(Render, PartsFollowTheirBone) {
   addCamera();
   SceneObject& body = world->createObject("Kunti");
@@ -340,8 +328,8 @@ TEST_F(Render, SkyGradientFillsCamerasThatClearToTheSky) {
   EXPECT_LT(top.r, bottom.r);  // bluer toward the zenith
 }
 
-TEST_F(Render, FogFadesDistantSurfacesToTheFogColour) {
-  addCamera();
+TEST_F(Render, FogFadesDistantSurfacesToTheFogColourUnlessTheCameraLeavesItOut) {
+  Camera& cam = addCamera();
   auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
   settings.fog = true;
   settings.fogColor = {0, 1, 0, 1};
@@ -350,6 +338,9 @@ TEST_F(Render, FogFadesDistantSurfacesToTheFogColour) {
   addShape("cube", {0, 0, 0}, flat(Color::red()));
   frame();
   EXPECT_TRUE(near(center(), {0, 255, 0, 255}));
+  cam.fog = false;  // a map seen from above keeps its far regions clear
+  frame();
+  EXPECT_TRUE(near(center(), kRed));
 }
 
 TEST_F(Render, ShapesOfOneMeshAndPictureShareOneDrawCall) {
