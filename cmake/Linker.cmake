@@ -1,6 +1,7 @@
-# HANTU_LINKER picks the linker of every program (-fuse-ld=NAME). The test preset asks for lld,
-# which links the many test programs several times faster than the default; a machine without
-# it links with the default and says so.
+# HANTU_LINKER picks the linker of every program (-fuse-ld=NAME); a machine without it links with
+# the default and says so. No preset asks for one: lld links the release build's split hot and
+# cold function parts so that an exception thrown from a cold part aborts instead of unwinding
+# (the runner's and loaders' error tests abort), so the default linker it is.
 if(HANTU_LINKER)
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=${HANTU_LINKER}" HANTU_LINKER_WORKS)
