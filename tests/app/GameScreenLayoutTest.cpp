@@ -130,6 +130,15 @@ const UiDrawItem* drawnOver(const Widget& w, const std::vector<UiDrawItem>& item
   return nullptr;
 }
 
+// A panel that is tapped as a whole (the talk view turns its page) holds its own buttons: they
+// lie over it by design, and the one in front takes the tap.
+bool nested(const Widget& a, const Widget& b) {
+  auto within = [](const std::string& inner, const std::string& outer) {
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
+  };
+  return within(a.path, b.path) || within(b.path, a.path);
+}
+
 // Panels are held to all of it but the fingertip: their buttons are still smaller.
 void expectLaidOut(const std::vector<Widget>& all, const std::vector<UiDrawItem>& items, int width, int height,
                    bool fingertips = true) {
@@ -147,7 +156,9 @@ void expectLaidOut(const std::vector<Widget>& all, const std::vector<UiDrawItem>
   }
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " and " << all[j].path << " overlap";
+      if (!nested(all[i], all[j])) {
+        EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " and " << all[j].path << " overlap";
+      }
 }
 
 class GameScreenLayout : public ::testing::TestWithParam<Shape> {
