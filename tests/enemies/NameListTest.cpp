@@ -160,9 +160,12 @@ TEST_F(NameList, an_unreachable_server_or_an_error_page_shows_one_empty_entry_an
 
   object("PanelNama").setActive(false);
   panel().url = "http://127.0.0.1:1/tavrodev/data.txt";  // nothing listens there
+  log.clear();
   object("PanelNama").setActive(true);
   ASSERT_TRUE(loadsReach(2));
   EXPECT_EQ(shown(), "1. \n");
+  EXPECT_EQ(log.count(hantu::LogKind::Warning), 0) << "a device without network is not a fault";
+  EXPECT_TRUE(log.contains("(no connection)"));
 }
 
 TEST_F(NameList, only_web_addresses_are_fetched) {

@@ -19,9 +19,10 @@ const std::string& HttpRequest::empty() {
   return none;
 }
 
-void HttpRequest::finish(long status, std::string body, std::string error) {
+void HttpRequest::finish(long status, std::string body, std::string error, bool unreachable) {
   status_ = status;
   error_ = std::move(error);
+  unreachable_ = unreachable && !error_.empty();
   body_ = error_.empty() ? std::move(body) : std::string();
   done_.store(true, std::memory_order_release);
 }
@@ -153,7 +154,9 @@ void complete(Transfer& t, CURLcode result) {
     // Only a success carries the file: an error page, or a redirect left unfollowed, is not it.
     error = "HTTP " + std::to_string(status);
   }
-  t.request->finish(status, std::move(t.body), std::move(error));
+  const bool unreachable = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
+                           result == CURLE_COULDNT_CONNECT;
+  t.request->finish(status, std::move(t.body), std::move(error), unreachable);
 }
 
 }  // namespace

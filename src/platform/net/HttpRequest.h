@@ -24,9 +24,12 @@ class HttpRequest final : public AsyncOperation {
   // connection, a certificate, "HTTP 404" or any other status, a response over the size cap).
   const std::string& error() const { return isDone() ? error_ : empty(); }
   bool succeeded() const { return isDone() && error_.empty(); }
+  // Failed without reaching any server: the host name did not resolve or nothing accepted the
+  // connection. Usually a device without network, which a game has to expect.
+  bool unreachable() const { return isDone() && unreachable_; }
 
   // The client's side: sets the outcome, then publishes it.
-  void finish(long status, std::string body, std::string error);
+  void finish(long status, std::string body, std::string error, bool unreachable = false);
 
  private:
   static const std::string& empty();
@@ -35,6 +38,7 @@ class HttpRequest final : public AsyncOperation {
   long status_ = 0;
   std::string body_;
   std::string error_;
+  bool unreachable_ = false;
   std::atomic<bool> done_{false};
 };
 

@@ -12,6 +12,18 @@ void HttpSystem::watch(Component& owner, std::shared_ptr<HttpRequest> request,
                       owner.world().time().frameCount});
 }
 
+void HttpSystem::report(const Watched& w) {
+  const HttpRequest& r = *w.request;
+  if (r.succeeded()) return;
+  const std::string line = w.who + ": GET " + redactUrl(r.url()) + " failed: " + r.error();
+  // No network is an ordinary state of a player's device, not something gone wrong: a note for
+  // the developers. A server that answers badly, a refused address or a certificate is a warning.
+  if (r.unreachable())
+    Log::developer(line + " (no connection)");
+  else
+    Log::warning(line);
+}
+
 void HttpSystem::afterUpdate(World& world) {
   const uint64_t frame = world.time().frameCount;
   std::vector<Watched> ready;
@@ -22,8 +34,7 @@ void HttpSystem::afterUpdate(World& world) {
   });
   // Callbacks may start more downloads; those wait for a later frame.
   for (Watched& w : ready) {
-    if (!w.request->succeeded())
-      Log::warning(w.who + ": GET " + redactUrl(w.request->url()) + " failed: " + w.request->error());
+    report(w);
     Component* owner = w.owner.get();
     if (!owner || !w.done) continue;
     World::runHook(*owner, "download callback", [&] { w.done(*w.request); });

@@ -1,6 +1,7 @@
 #pragma once
 // Delivers the outcome of a component's downloads on the frame loop (after the per-frame
-// hooks): a failure is logged naming the component, then its callback runs once, on a frame
+// hooks): a failure is logged naming the component (a warning, or a developer line when no
+// server could be reached at all), then its callback runs once, on a frame
 // after the one that asked, unless the component is gone.
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,7 @@ class HttpSystem final : public Subsystem {
     std::function<void(const HttpRequest&)> done;
     uint64_t askedFrame;
   };
+  static void report(const Watched& w);
   std::vector<Watched> watched_;
 };
 

@@ -132,6 +132,7 @@ TEST_P(StatusTest, only_a_status_of_200_to_299_delivers_the_body) {
   ASSERT_TRUE(waitDone(*r));
   EXPECT_EQ(r->status(), c.status);
   EXPECT_EQ(r->error(), c.error);
+  EXPECT_FALSE(r->unreachable()) << "a server answered";
   if (*c.error) {
     EXPECT_EQ(r->body(), "");
   }
@@ -157,6 +158,7 @@ TEST_F(HttpFetch, a_server_that_never_answers_times_out) {
   EXPECT_NE(r->error().find("Timeout"), std::string::npos) << r->error();
   EXPECT_EQ(r->status(), 0);
   EXPECT_EQ(r->body(), "");
+  EXPECT_FALSE(r->unreachable()) << "a server took the connection";
 }
 
 TEST_F(HttpFetch, a_closed_port_is_a_refused_connection) {
@@ -164,6 +166,7 @@ TEST_F(HttpFetch, a_closed_port_is_a_refused_connection) {
   ASSERT_TRUE(waitDone(*r));
   EXPECT_NE(r->error().find("connect"), std::string::npos) << r->error();
   EXPECT_EQ(r->body(), "");
+  EXPECT_TRUE(r->unreachable());
 }
 
 struct Oversize {
@@ -215,6 +218,7 @@ TEST_P(RefusedAddressTest, fails_at_once_without_a_transfer) {
   auto r = HttpClient::instance().get(GetParam().url);
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(r->error().rfind("refused: ", 0), 0u) << r->error();
+  EXPECT_FALSE(r->unreachable()) << "an address we refuse is a fault to hear about";
   EXPECT_TRUE(settles(HttpClient::instance()));
 }
 
@@ -302,8 +306,10 @@ TEST_F(FrameLoop, a_download_that_fails_at_once_still_resumes_next_frame_with_an
   EXPECT_GT(f.resumedFrame, f.askedFrame);
   EXPECT_EQ(f.body, "");
   EXPECT_FALSE(f.error.empty());
-  EXPECT_EQ(log.count(LogKind::Warning), 1) << "one line naming the component";
+  EXPECT_EQ(log.count(LogKind::Warning), 0) << "no server to reach is no fault of the game";
+  EXPECT_EQ(log.count(LogKind::Developer), 1) << "one line naming the component";
   EXPECT_TRUE(log.contains("Panel"));
+  EXPECT_TRUE(log.contains("(no connection)"));
 }
 
 TEST_F(FrameLoop, a_callback_runs_once_on_a_later_frame) {
@@ -447,6 +453,7 @@ TEST_F(HttpsFetch, a_self_signed_certificate_is_rejected) {
   EXPECT_FALSE(r->succeeded());
   EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
   EXPECT_EQ(r->body(), "");
+  EXPECT_FALSE(r->unreachable()) << "a server we do not trust is a warning, not an offline device";
 }
 
 TEST_F(HttpsFetch, the_same_server_is_accepted_when_its_certificate_is_trusted) {
