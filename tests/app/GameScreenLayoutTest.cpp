@@ -27,9 +27,11 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "TestSupport.h"
 
 namespace hantu {
 namespace {
+using test::frames;
 
 // 48 device-independent points on a phone whose landscape height holds the 720 reference units
 // in 360 points: a fingertip.
@@ -188,11 +190,8 @@ class GameScreenLayout : public ::testing::TestWithParam<Shape> {
     RenderSystem& renderer = world.addSubsystem(std::make_unique<RenderSystem>());
     renderer.setUiSource(buildUiDrawList);
     Session::loadFirstScene(world, "Game", [](World& w) { SceneLoader::loadByName(w, "Game"); });
-    steps(world, 60);
+    frames(world, 60);
     return renderer;
-  }
-  static void steps(World& world, int n) {
-    for (int i = 0; i < n; ++i) world.step(1 / 60.0f);
   }
   void writePicture(RenderSystem& renderer, const std::string& what) {
     std::filesystem::path dir = std::filesystem::path(HANTU_BINARY_DIR) / "tests" / "screens";
@@ -223,7 +222,7 @@ TEST_P(GameScreenLayout, keeps_every_widget_on_screen_apart_and_finger_sized) {
     ASSERT_NE(shown, nullptr) << path;
     shown->setActive(true);
   }
-  steps(world, 2);
+  frames(world, 2);
   writePicture(renderer, "Game");
 
   std::vector<Widget> all;
@@ -247,19 +246,19 @@ TEST_P(GameScreenLayout, lays_out_every_panel_on_screen_and_apart) {
     SceneObject* panel = world.findByPath(p.path);
     ASSERT_NE(panel, nullptr);
     if (p.show) panel->setActive(true);
-    steps(world, 2);
+    frames(world, 2);
     if (p.button) {
       SceneObject* button = world.findByPath(p.button);
       ASSERT_TRUE(button && button->getComponent<Button>()) << p.button;
       button->getComponent<Button>()->click();
     }
-    steps(world, 30);
+    frames(world, 30);
     writePicture(renderer, p.path);
     std::vector<Widget> all = widgetsUnder(*panel);
     EXPECT_FALSE(all.empty()) << "a panel with nothing to touch or read";
     expectLaidOut(all, drawList(world), GetParam().width, GetParam().height, false);
     panel->setActive(false);
-    steps(world, 2);
+    frames(world, 2);
   }
   world.quit();
 }

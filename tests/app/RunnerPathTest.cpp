@@ -45,7 +45,7 @@ struct ReadCase {
 
 class PathReads : public FixtureWorld, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(PathReads, ReadTheValueThePathLeadsTo) {
+TEST_P(PathReads, read_the_value_the_path_leads_to) {
   EXPECT_EQ(readText(GetParam().path), GetParam().expected) << GetParam().path;
 }
 
@@ -119,7 +119,7 @@ struct ErrorCase {
 class PathTypeErrors : public FixtureWorld, public ::testing::WithParamInterface<ErrorCase> {};
 
 // Asking for something the types do not have is a mistake in the scenario, not "nothing".
-TEST_P(PathTypeErrors, NameWhatTheTypesLack) {
+TEST_P(PathTypeErrors, name_what_the_types_lack) {
   try {
     readText(GetParam().path);
     FAIL() << GetParam().path << " resolved";
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, PathTypeErrors, ::testing::ValuesIn(kTypeError
 class PathSyntax : public ::testing::TestWithParam<ErrorCase> {};
 
 // Checked when the scenario is read, before anything runs.
-TEST_P(PathSyntax, RejectsMalformedPathsWithAReason) {
+TEST_P(PathSyntax, rejects_malformed_paths_with_a_reason) {
   try {
     RunnerPath::parse(GetParam().path);
     FAIL() << "'" << GetParam().path << "' parsed";
@@ -179,7 +179,7 @@ const ErrorCase kSyntaxErrors[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Syntax, PathSyntax, ::testing::ValuesIn(kSyntaxErrors));
 
-TEST(PathParse, SplitsObjectPathFromSegments) {
+TEST(PathParse, splits_object_path_from_segments) {
   RunnerPath p = RunnerPath::parse("Canvas/Coins/Label:RunnerLabel.text");
   EXPECT_EQ(p.root, RunnerPath::Root::Object);
   EXPECT_EQ(p.objectPath, "Canvas/Coins/Label");
@@ -199,7 +199,7 @@ struct WriteCase {
 
 class PathWrites : public FixtureWorld, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(PathWrites, WriteThenReadBack) {
+TEST_P(PathWrites, write_then_read_back) {
   const WriteCase& c = GetParam();
   writeValue(c.path, Json::parse(c.value));
   EXPECT_EQ(readText(c.readPath), c.expected) << c.path;
@@ -249,7 +249,7 @@ struct RefusedWrite {
 
 class PathRefusedWrites : public FixtureWorld, public ::testing::WithParamInterface<RefusedWrite> {};
 
-TEST_P(PathRefusedWrites, LeaveTheValueAsItWas) {
+TEST_P(PathRefusedWrites, leave_the_value_as_it_was) {
   const RefusedWrite& c = GetParam();
   try {
     writeValue(c.path, Json::parse(c.value));
@@ -286,7 +286,7 @@ const RefusedWrite kRefused[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Fixture, PathRefusedWrites, ::testing::ValuesIn(kRefused));
 
-TEST_F(FixtureWorld, ADestroyedReferentReadsAsNothingAfterTheFrame) {
+TEST_F(FixtureWorld, a_destroyed_referent_reads_as_nothing_after_the_frame) {
   world.destroy(*world.findByPath("Hub2"));
   EXPECT_EQ(readText(":RunnerHub.Others[0].Score"), "9");  // still there until the frame ends
   world.step(1.0f / 60);
@@ -296,7 +296,7 @@ TEST_F(FixtureWorld, ADestroyedReferentReadsAsNothingAfterTheFrame) {
   EXPECT_EQ(readText("count:RunnerHub"), "1");
 }
 
-TEST(ObjectPaths, TemplatesAreNamedAsTemplates) {
+TEST(ObjectPaths, templates_are_named_as_templates) {
   World world;
   SceneObject& t = world.createDetached("Ludah");
   world.markTemplate(t);

@@ -11,7 +11,7 @@ using Json = nlohmann::json;
 
 Scenario parse(const std::string& text) { return parseScenario(Json::parse(text), "tests/x.json"); }
 
-TEST(FrameClock, FrameTimesAreMultiplesOfDtRoundedToFloat) {
+TEST(FrameClock, frame_times_are_multiples_of_dt_rounded_to_float) {
   EXPECT_EQ(frameTime(0, 0.016666667), 0.0f);
   EXPECT_EQ(frameTime(90, 0.016666667), 1.5f);
   EXPECT_EQ(frameTime(90, 1.0 / 60.0), 1.5f);
@@ -26,7 +26,7 @@ struct AtCase {
 
 class StepFrames : public ::testing::TestWithParam<AtCase> {};
 
-TEST_P(StepFrames, AStepRunsOnTheFirstFrameAtOrAfterItsTime) {
+TEST_P(StepFrames, a_step_runs_on_the_first_frame_at_or_after_its_time) {
   EXPECT_EQ(frameAt(GetParam().at, GetParam().dt), GetParam().frame) << GetParam().at << " " << GetParam().dt;
 }
 
@@ -37,7 +37,7 @@ const AtCase kAtCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Clock, StepFrames, ::testing::ValuesIn(kAtCases));
 
-TEST(ScenarioParse, StepsRunByFrameThenInFileOrder) {
+TEST(ScenarioParse, steps_run_by_frame_then_in_file_order) {
   Scenario s = parse(R"({"dt": 0.1, "steps": [
       {"at": 0.5, "print": "A.active"},
       {"frame": 2, "print": "B.active"},
@@ -54,7 +54,7 @@ TEST(ScenarioParse, StepsRunByFrameThenInFileOrder) {
   EXPECT_EQ(s.lastFrame, 5u);
 }
 
-TEST(ScenarioParse, ReadsEveryTopLevelSetting) {
+TEST(ScenarioParse, reads_every_top_level_setting) {
   Scenario s = parse(R"({"scene": "Game", "seed": 7, "dt": 0.02, "until": 1.0,
       "store": {"duit": 500, "SkinPocong1": "Mantap", "score": 3.0},
       "ads": {"rewardedAvailable": false},
@@ -76,14 +76,14 @@ TEST(ScenarioParse, ReadsEveryTopLevelSetting) {
   EXPECT_EQ(s.folder, "tests");
 }
 
-TEST(ScenarioParse, DefaultsToOneSixtiethOfASecondAndFrameZero) {
+TEST(ScenarioParse, defaults_to_one_sixtieth_of_a_second_and_frame_zero) {
   Scenario s = parse("{}");
   EXPECT_DOUBLE_EQ(s.dt, 1.0 / 60.0);
   EXPECT_EQ(s.lastFrame, 0u);
   EXPECT_TRUE(s.scene.is_null());
 }
 
-TEST(ScenarioParse, ServedFilesAreTextsOrAStatusWithABody) {
+TEST(ScenarioParse, served_files_are_texts_or_a_status_with_a_body) {
   Scenario s = parse(R"({"serve": {"/tavrodev/data.txt": "B\nA\n", "/rusak": {"status": 503}}})");
   ASSERT_EQ(s.serve.size(), 2u);
   EXPECT_EQ(s.serve["/tavrodev/data.txt"].status, 200);
@@ -92,7 +92,7 @@ TEST(ScenarioParse, ServedFilesAreTextsOrAStatusWithABody) {
   EXPECT_EQ(s.serve["/rusak"].body, "");
 }
 
-TEST(ScenarioParse, ReadsInputSteps) {
+TEST(ScenarioParse, reads_input_steps) {
   Scenario s = parse(R"({"steps": [
       {"frame": 1, "input": {"joystick": [0.0, 1.0]}},
       {"frame": 1, "input": {"key": "Space", "press": "tap"}},
@@ -108,14 +108,14 @@ TEST(ScenarioParse, ReadsInputSteps) {
   EXPECT_EQ(s.steps[3].input.drag->x, 12.0f);
 }
 
-TEST(ScenarioParse, CallsSplitTheEntryPointFromTheTarget) {
+TEST(ScenarioParse, calls_split_the_entry_point_from_the_target) {
   Scenario s = parse(R"({"steps": [{"at": 0, "call": "Player:RunnerHub.AddScore", "arg": 3}]})");
   EXPECT_EQ(s.steps[0].entry, "AddScore");
   EXPECT_EQ(s.steps[0].value, nlohmann::json::array({3}));
   EXPECT_EQ(s.steps[0].describe(), "step 1 (call Player:RunnerHub.AddScore)");
 }
 
-TEST(ScenarioParse, ACallHoldsItsArgumentsAsAList) {
+TEST(ScenarioParse, a_call_holds_its_arguments_as_a_list) {
   Scenario s = parse(R"({"steps": [{"at": 0, "call": "Hub:RunnerHub.Grant", "args": ["Bangun", 2]},
                                    {"at": 0, "call": "Hub:RunnerHub.Reset"}]})");
   EXPECT_EQ(s.steps[0].value, nlohmann::json::array({"Bangun", 2}));
@@ -129,7 +129,7 @@ struct BadScenario {
 
 class InvalidScenarios : public ::testing::TestWithParam<BadScenario> {};
 
-TEST_P(InvalidScenarios, AreRefusedWithTheStepOrKeyNamed) {
+TEST_P(InvalidScenarios, are_refused_with_the_step_or_key_named) {
   try {
     parse(GetParam().text);
     FAIL() << GetParam().text;

@@ -71,7 +71,7 @@ class TempFolder {
   std::string path_;
 };
 
-TEST(Sim, PrintsEveryKindOfValue) {
+TEST(Sim, prints_every_kind_of_value) {
   SimRun r = simulate(onFixture(R"({
     "store": {"duit": 500, "SkinPocong1": "Mantap"},
     "steps": [
@@ -115,7 +115,7 @@ TEST(Sim, PrintsEveryKindOfValue) {
 }
 
 // Frame 0 is the scene just loaded; frame n's steps run before the world's n-th step.
-TEST(Sim, StepsRunAtTheStartOfTheirFrame) {
+TEST(Sim, steps_run_at_the_start_of_their_frame) {
   SimRun r = simulate(Json::parse(R"({
     "dt": 0.1, "until": 0.3,
     "objects": [{"name": "Clock", "components": [{"type": "RunnerTicker", "LogAt": 2}]}],
@@ -139,7 +139,7 @@ TEST(Sim, StepsRunAtTheStartOfTheirFrame) {
   EXPECT_EQ(r.lines, want);
 }
 
-TEST(Sim, StepsOfOneFrameRunInFileOrder) {
+TEST(Sim, steps_of_one_frame_run_in_file_order) {
   SimRun r = simulate(onFixture(R"({"steps": [
       {"at": 0.5, "print": "Hub:RunnerHub.Score"},
       {"at": 0.5, "set": "Hub:RunnerHub.Score", "value": 10},
@@ -150,7 +150,7 @@ TEST(Sim, StepsOfOneFrameRunInFileOrder) {
   EXPECT_EQ(r.lines[2], R"({"t":0.5,"frame":30,"end":true,"store":{}})");
 }
 
-TEST(Sim, CallsRunEntryPointsWithTheirArgument) {
+TEST(Sim, calls_run_entry_points_with_their_argument) {
   SimRun r = simulate(onFixture(R"({"steps": [
       {"frame": 0, "call": "Hub:RunnerHub.AddScore", "arg": 3},
       {"frame": 0, "call": "Hub:RunnerHub.AddSpeed", "arg": 0.25},
@@ -188,7 +188,7 @@ TEST(Sim, CallsRunEntryPointsWithTheirArgument) {
 }
 
 // A step that cannot be done says why in one line, and the run goes on.
-TEST(Sim, FailedStepsWriteErrorLines) {
+TEST(Sim, failed_steps_write_error_lines) {
   SimRun r = simulate(onFixture(R"({"steps": [
       {"frame": 0, "set": "Nobody.position", "value": [1, 2, 3]},
       {"frame": 0, "set": "Hub:RunnerHub.Score", "value": "many"},
@@ -222,7 +222,7 @@ TEST(Sim, FailedStepsWriteErrorLines) {
   EXPECT_EQ(r.lines, want);
 }
 
-TEST(Sim, GameCodeThatThrowsBehindAPropertyIsAnErrorLine) {
+TEST(Sim, game_code_that_throws_behind_a_property_is_an_error_line) {
   SimRun r = simulate(Json::parse(R"({
     "objects": [{"name": "Empty", "components": [{"type": "RunnerLabel"}]}],
     "steps": [
@@ -237,7 +237,7 @@ TEST(Sim, GameCodeThatThrowsBehindAPropertyIsAnErrorLine) {
   EXPECT_EQ(r.lines[3], R"({"t":0,"frame":0,"print":"Empty:RunnerLabel.length","value":0})");
 }
 
-TEST(Sim, StepsDueAfterTheLastFrameAreReported) {
+TEST(Sim, steps_due_after_the_last_frame_are_reported) {
   SimRun r = simulate(onFixture(R"({"dt": 0.1, "until": 0.2, "steps": [
       {"at": 0.5, "print": "Hub.active"}]})"));
   EXPECT_EQ(r.status, kSimOk);
@@ -247,7 +247,7 @@ TEST(Sim, StepsDueAfterTheLastFrameAreReported) {
   EXPECT_EQ(r.lines[1], R"({"t":0.2,"frame":2,"end":true,"store":{}})");
 }
 
-TEST(Sim, StoreIsFilledBeforeTheSceneAndDumpedAtTheEnd) {
+TEST(Sim, store_is_filled_before_the_scene_and_dumped_at_the_end) {
   SimRun r = simulate(onFixture(R"({
     "store": {"duit": 500, "SkinPocong1": "Mantap"},
     "steps": [
@@ -261,7 +261,7 @@ TEST(Sim, StoreIsFilledBeforeTheSceneAndDumpedAtTheEnd) {
             R"({"t":0.016666668,"frame":1,"end":true,"store":{"SkinPocong1":"Mantap","Tp_1":"Tebuka Mas","duit":150}})");
 }
 
-TEST(Sim, EachRunStartsWithStaticsAtTheirInitialValues) {
+TEST(Sim, each_run_starts_with_statics_at_their_initial_values) {
   SimRun first = simulate(onFixture(R"({"steps": [
       {"frame": 0, "set": "static:RunnerHub.Counter", "value": 5},
       {"frame": 0, "print": "static:RunnerHub.Counter"}]})"));
@@ -270,13 +270,13 @@ TEST(Sim, EachRunStartsWithStaticsAtTheirInitialValues) {
   EXPECT_EQ(second.lines[0], R"({"t":0,"frame":0,"print":"static:RunnerHub.Counter","value":0})");
 }
 
-TEST(Sim, EachRunWithoutADataFolderHasAFreshStore) {
+TEST(Sim, each_run_without_a_data_folder_has_a_fresh_store) {
   simulate(onFixture(R"({"steps": [{"frame": 0, "set": "store:duit", "value": 9}]})"));
   SimRun second = simulate(onFixture(R"({"steps": [{"frame": 0, "print": "store:duit"}]})"));
   EXPECT_EQ(second.lines[0], R"({"t":0,"frame":0,"print":"store:duit","value":null})");
 }
 
-TEST(Sim, TwoRunsOfOneScenarioPrintTheSame) {
+TEST(Sim, two_runs_of_one_scenario_print_the_same) {
   Json scenario = onFixture(R"({"dt": 0.02, "until": 1,
     "objects": [{"name": "Clock", "components": [{"type": "RunnerTicker", "LogAt": 17}]}],
     "steps": [
@@ -291,7 +291,7 @@ TEST(Sim, TwoRunsOfOneScenarioPrintTheSame) {
   EXPECT_EQ(a.lines, b.lines);
 }
 
-TEST(Sim, InputStepsFeedTheInputSystem) {
+TEST(Sim, input_steps_feed_the_input_system) {
   SimRun r = simulate(Json::parse(R"({
     "objects": [{"name": "Probe", "components": [{"type": "RunnerInputProbe"}]}],
     "steps": [
@@ -324,7 +324,7 @@ TEST(Sim, InputStepsFeedTheInputSystem) {
   EXPECT_EQ(values, want);
 }
 
-TEST(Sim, ASceneThatFailsToLoadEndsTheRunWithStatus1) {
+TEST(Sim, a_scene_that_fails_to_load_ends_the_run_with_status_1) {
   Json broken = Json::parse(R"({"scene": {"objects": [{"name": "X", "components": [{"type": "Nope"}]}]},
                                 "steps": [{"frame": 0, "print": "X.exists"}]})");
   SimRun r = simulate(broken);
@@ -345,14 +345,14 @@ TEST(Sim, ASceneThatFailsToLoadEndsTheRunWithStatus1) {
   EXPECT_NE(objects.lines[0].find("the scenario's objects were not added"), std::string::npos) << objects.lines[0];
 }
 
-TEST(Sim, AFailureThatEscapesAFrameEndsTheRunWithStatus1) {
+TEST(Sim, a_failure_that_escapes_a_frame_ends_the_run_with_status_1) {
   SimRun r = simulate(onFixture(R"({"until": 1, "steps": [{"frame": 2, "call": "Hub:RunnerHub.Break"}]})"));
   EXPECT_EQ(r.status, kSimSceneFailed);
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0], R"({"t":0.033333335,"frame":2,"error":"the frame failed: the broken system failed"})");
 }
 
-TEST(Sim, FixtureObjectsMayReferToTheScene) {
+TEST(Sim, fixture_objects_may_refer_to_the_scene) {
   SimRun r = simulate(onFixture(R"({
     "objects": [{"name": "Extra", "components": [{"type": "RunnerHub", "Panel": "Canvas/Panel", "Score": 1}]}],
     "steps": [{"frame": 0, "print": "Extra:RunnerHub.Panel.active"}, {"frame": 0, "print": "count:RunnerHub"}]})"));
@@ -361,14 +361,14 @@ TEST(Sim, FixtureObjectsMayReferToTheScene) {
   EXPECT_EQ(r.lines[1], R"({"t":0,"frame":0,"print":"count:RunnerHub","value":3})");
 }
 
-TEST(Sim, AnInvalidScenarioExitsWithStatus2NamingTheStep) {
+TEST(Sim, an_invalid_scenario_exits_with_status_2_naming_the_step) {
   SimRun r = simulate(Json::parse(R"({"steps": [{"at": 0, "print": "A.active"}, {"at": 1, "jump": true}]})"));
   EXPECT_EQ(r.status, kSimBadScenario);
   EXPECT_TRUE(r.lines.empty());
   EXPECT_NE(r.err.find("inline.json: step 2 has an unknown key 'jump'"), std::string::npos) << r.err;
 }
 
-TEST(Sim, ScenarioFilesThatAreNotJsonExitWithStatus2) {
+TEST(Sim, scenario_files_that_are_not_json_exit_with_status_2) {
   TempFolder dir;
   dir.write("bad.json", "{\"steps\": [\n  {\"at\": 1, \"print\": \"A\"},\n]");
   std::ostringstream out, err;
@@ -381,7 +381,7 @@ TEST(Sim, ScenarioFilesThatAreNotJsonExitWithStatus2) {
   EXPECT_NE(err2.str().find("cannot be read"), std::string::npos) << err2.str();
 }
 
-TEST(Sim, SceneFilesAreFoundBesideTheScenario) {
+TEST(Sim, scene_files_are_found_beside_the_scenario) {
   TempFolder dir;
   dir.write("scenes/Small.json", R"({"name": "Small", "objects": [{"name": "Only", "tag": "Player"}]})");
   dir.write("case.json", R"({"scene": "scenes/Small.json", "steps": [{"frame": 0, "print": "Only.tag"}]})");
@@ -395,7 +395,7 @@ TEST(Sim, SceneFilesAreFoundBesideTheScenario) {
   EXPECT_NE(out2.str().find("there is no such scene file"), std::string::npos) << out2.str();
 }
 
-TEST(Sim, TheDataFolderKeepsTheLog) {
+TEST(Sim, the_data_folder_keeps_the_log) {
   TempFolder dir;
   SimOptions options;
   options.dataDir = dir.path() + "/data";
@@ -408,7 +408,7 @@ TEST(Sim, TheDataFolderKeepsTheLog) {
 }
 
 // With a data folder the store outlives the run; the prefill adds to what it holds.
-TEST(Sim, ADataFolderKeepsTheStoreFromRunToRun) {
+TEST(Sim, a_data_folder_keeps_the_store_from_run_to_run) {
   TempFolder dir;
   SimOptions options;
   options.dataDir = dir.path() + "/data";
@@ -424,7 +424,7 @@ TEST(Sim, ADataFolderKeepsTheStoreFromRunToRun) {
 }
 
 // Game code reaches the run's store through Progress, and draws from the seeded generator.
-TEST(Sim, TheGameSeesTheRunsStoreAndSeed) {
+TEST(Sim, the_game_sees_the_runs_store_and_seed) {
   const char* text = R"({"seed": %SEED%, "store": {"duit": 500},
     "objects": [{"name": "Dice", "components": [{"type": "RunnerDice"}]}],
     "steps": [
@@ -452,7 +452,7 @@ struct AdsCase {
 
 class SimAds : public ::testing::TestWithParam<AdsCase> {};
 
-TEST_P(SimAds, TheStandInAnswersAsTheScenarioSays) {
+TEST_P(SimAds, the_stand_in_answers_as_the_scenario_says) {
   Json doc = Json::parse(R"({
     "objects": [{"name": "Menu", "components": [{"type": "RunnerAdViewer"}]}],
     "steps": [
@@ -474,7 +474,7 @@ const AdsCase kAds[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, SimAds, ::testing::ValuesIn(kAds));
 
-TEST(Sim, ADataFolderThatIsAFileIsRefused) {
+TEST(Sim, a_data_folder_that_is_a_file_is_refused) {
   TempFolder dir;
   dir.write("plain", "x");
   SimOptions options;
@@ -484,7 +484,7 @@ TEST(Sim, ADataFolderThatIsAFileIsRefused) {
   EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
 }
 
-TEST(Session, ATemporaryDataFolderIsRemovedAtTheEnd) {
+TEST(Session, a_temporary_data_folder_is_removed_at_the_end) {
   std::string folder;
   {
     Session session(Session::Options{});
@@ -546,7 +546,7 @@ struct RealCase {
 
 class RealTexts : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(RealTexts, AreTheShortestFormThatReadsBack) { EXPECT_EQ(realText(GetParam().value), GetParam().text); }
+TEST_P(RealTexts, are_the_shortest_form_that_reads_back) { EXPECT_EQ(realText(GetParam().value), GetParam().text); }
 
 const RealCase kReals[] = {
     {0.1f, "0.1"},         {150.0f, "150"},     {137.5f, "137.5"},        {-2.25f, "-2.25"},
@@ -555,7 +555,7 @@ const RealCase kReals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Format, RealTexts, ::testing::ValuesIn(kReals));
 
-TEST(JsonText, KeepsIntegersWholeAndRealsShort) {
+TEST(JsonText, keeps_integers_whole_and_reals_short) {
   Json j = Json::parse(R"({"b": [1, 2.5, true, null], "a": "x\"y", "c": {"d": 0.1}})");
   j["f"] = static_cast<double>(0.1f);  // a float field as the registry dumps it
   EXPECT_EQ(jsonText(j), R"({"a":"x\"y","b":[1,2.5,true,null],"c":{"d":0.1},"f":0.1})");

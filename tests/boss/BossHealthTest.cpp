@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "TestSupport.h"
 
 using namespace game;
 using namespace game::test;
@@ -43,11 +44,9 @@ std::shared_ptr<hantu::AudioClip> sound(const std::string& name) {
   return hantu::AudioClip::fromFile(std::string(HANTU_SOURCE_DIR) + "/assets/sounds/" + name + ".wav", name);
 }
 
-void expectNear(Vec3 a, Vec3 b, float tolerance = 0.01f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using hantu::test::expectNear;
+// Tolerance of the comparisons below.
+constexpr float kNear = 0.01f;
 
 DataDmgs rule(const std::string& tag, int damage) {
   DataDmgs r;
@@ -123,7 +122,7 @@ TEST_F(BossHealth, defeat_leaves_its_effect_world_aligned_at_the_offset_and_play
   for (hantu::SceneObject* r : world.roots())
     if (r->name() == "Asap") smoke = r;
   ASSERT_NE(smoke, nullptr);
-  expectNear(smoke->transform().position(), Vec3(0, 3.5f, 21));
+  expectNear(smoke->transform().position(), Vec3(0, 3.5f, 21), kNear);
   EXPECT_EQ(smoke->transform().rotation(), hantu::Quat::identity()) << "not turned as the boss is";
   EXPECT_EQ(sounds(), 2u) << "the hit and the defeat";
   EXPECT_EQ(hub().DataScore, 100);

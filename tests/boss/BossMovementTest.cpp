@@ -7,6 +7,7 @@
 #include "BossFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
+#include "TestSupport.h"
 
 using namespace game;
 using namespace game::test;
@@ -24,11 +25,9 @@ int linesWith(const hantu::LogCapture& log, const std::string& text) {
 // A marker to aim at instead of the player: no body, placed exactly.
 json marker(Vec3 at) { return {{"name", "Sasaran"}, {"position", {at.x, at.y, at.z}}}; }
 
-void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using hantu::test::expectNear;
+// Tolerance of the comparisons below.
+constexpr float kNear = 1e-4f;
 
 }  // namespace
 
@@ -370,12 +369,12 @@ TEST_F(BossActivation, target_points_follow_their_formulas) {
   loadBoss({{"Pos_Target", "Sasaran"}, {"Test", "Tanda"}},
            json::array({marker({2, 0, 5}), {{"name", "Tanda"}}}));
   // The camera looks north (+z); the boss faces south.
-  expectNear(boss().v_GetFrontPlayer(-1, 1), Vec3(2, 1, 6));
-  expectNear(boss().v_GetFrontPlayer(-4, 1), Vec3(2, 1, 9));
-  expectNear(boss().v_GetBehindPlayer(5, 1), Vec3(2, 1, 8));
+  expectNear(boss().v_GetFrontPlayer(-1, 1), Vec3(2, 1, 6), kNear);
+  expectNear(boss().v_GetFrontPlayer(-4, 1), Vec3(2, 1, 9), kNear);
+  expectNear(boss().v_GetBehindPlayer(5, 1), Vec3(2, 1, 8), kNear);
   EXPECT_EQ(boss().v_GetBehindPlayer(0, 0), boss().v_GetBehindPlayer(5, 1)) << "its offsets are not read";
   boss().v_SetPosBehindPlayer();
-  expectNear(object("Tanda").transform().position(), Vec3(2, 1, 2));
+  expectNear(object("Tanda").transform().position(), Vec3(2, 1, 2), kNear);
   Vec3 p = boss().TargetOffset(object("Sasaran").transform());
   EXPECT_NEAR(distance(p, Vec3(2, 0, 5)), 0.9f, 1e-4f);
   EXPECT_NEAR(distance(p, bossPosition()) + 0.9f, distance(Vec3(2, 0, 5), bossPosition()), 1e-4f);

@@ -103,7 +103,7 @@ class DamageWalk : public GameFixture {
   UjiSasaran* target = nullptr;
 };
 
-TEST_F(DamageWalk, TwoFixedRulesWithOneTagBothTickOnOneEntry) {
+TEST_F(DamageWalk, two_fixed_rules_with_one_tag_both_tick_on_one_entry) {
   rules->DamageFixed = {rule("Ludah", 10), rule("Batu", 99), rule("Ludah", 5)};
   enter("Ludah");
   steps(1);
@@ -116,7 +116,7 @@ TEST_F(DamageWalk, TwoFixedRulesWithOneTagBothTickOnOneEntry) {
   EXPECT_EQ(target->Darah, 85) << "staying inside does not repeat fixed rules";
 }
 
-TEST_F(DamageWalk, HealthIsNotClampedAndTheWalkStopsWhenTheTargetNoLongerTakesHits) {
+TEST_F(DamageWalk, health_is_not_clamped_and_the_walk_stops_when_the_target_no_longer_takes_hits) {
   target->stopsAtZero = true;
   target->Darah = 8;
   rules->DamageFixed = {rule("Ludah", 10), rule("Ludah", 10)};
@@ -126,7 +126,7 @@ TEST_F(DamageWalk, HealthIsNotClampedAndTheWalkStopsWhenTheTargetNoLongerTakesHi
   EXPECT_EQ(target->hits, 1);
 }
 
-TEST_F(DamageWalk, EachFlagOfARuleDoesItsOwnStep) {
+TEST_F(DamageWalk, each_flag_of_a_rule_does_its_own_step) {
   DataDmgs knock = rule("Ludah", 1);
   knock.Knock = true;
   knock.CustomKnock = 12;
@@ -144,7 +144,7 @@ TEST_F(DamageWalk, EachFlagOfARuleDoesItsOwnStep) {
   EXPECT_NE(world.findByPath("Ludah"), nullptr) << "without ObjectAutoHancur the shot stays";
 }
 
-TEST_F(DamageWalk, ObjectAutoHancurDestroysTheShotAfterItsDamage) {
+TEST_F(DamageWalk, object_auto_hancur_destroys_the_shot_after_its_damage) {
   DataDmgs r = rule("Ludah", 7);
   r.ObjectAutoHancur = true;
   rules->DamageFixed = {r};
@@ -154,7 +154,7 @@ TEST_F(DamageWalk, ObjectAutoHancurDestroysTheShotAfterItsDamage) {
   EXPECT_EQ(world.findByPath("Ludah"), nullptr);
 }
 
-TEST_F(DamageWalk, OverTimeTicksAtItsIntervalAndTheTimerCarriesOverBetweenContacts) {
+TEST_F(DamageWalk, over_time_ticks_at_its_interval_and_the_timer_carries_over_between_contacts) {
   DataDmgs r = rule("Ludah", 1);
   r.WaktuOvertime = 0.09f;  // the fifth step of 0.02 s reaches it
   rules->DamageOverTime = {r};
@@ -173,7 +173,7 @@ TEST_F(DamageWalk, OverTimeTicksAtItsIntervalAndTheTimerCarriesOverBetweenContac
   EXPECT_EQ(target->Darah, 93) << "two more stays complete the interval";
 }
 
-TEST_F(DamageWalk, TwoObjectsInsideFeedTheOneTimer) {
+TEST_F(DamageWalk, two_objects_inside_feed_the_one_timer) {
   DataDmgs r = rule("Ludah", 1);
   r.WaktuOvertime = 0.09f;
   rules->DamageOverTime = {r};
@@ -184,7 +184,7 @@ TEST_F(DamageWalk, TwoObjectsInsideFeedTheOneTimer) {
   EXPECT_EQ(target->Darah, 88) << "60 stays, a tick every 5";
 }
 
-TEST_F(DamageWalk, WaktuOvertimeZeroTicksEveryPhysicsStep) {
+TEST_F(DamageWalk, waktu_overtime_zero_ticks_every_physics_step) {
   rules->DamageOverTime = {rule("Ludah", 2)};
   enter("Ludah");
   steps(1);
@@ -193,7 +193,7 @@ TEST_F(DamageWalk, WaktuOvertimeZeroTicksEveryPhysicsStep) {
   EXPECT_FLOAT_EQ(target->s, 0);
 }
 
-TEST_F(DamageWalk, ObjectAutoHancurOnAnOverTimeRuleTakesTheStayingObjectAtItsFirstTick) {
+TEST_F(DamageWalk, object_auto_hancur_on_an_over_time_rule_takes_the_staying_object_at_its_first_tick) {
   DataDmgs r = rule("Ludah", 4);
   r.WaktuOvertime = 0.05f;
   r.ObjectAutoHancur = true;
@@ -207,7 +207,7 @@ TEST_F(DamageWalk, ObjectAutoHancurOnAnOverTimeRuleTakesTheStayingObjectAtItsFir
   EXPECT_EQ(target->Darah, 96);
 }
 
-TEST_F(DamageWalk, AnUntaggedOrOtherTagDoesNothing) {
+TEST_F(DamageWalk, an_untagged_or_other_tag_does_nothing) {
   rules->DamageFixed = {rule("Ludah", 10)};
   rules->DamageOverTime = {rule("Ludah", 10)};
   object("Ludah").setTag("ludah");  // tags compare exactly

@@ -56,7 +56,7 @@ struct BarCase {
 
 class BarTexts : public HealthBar, public ::testing::WithParamInterface<BarCase> {};
 
-TEST_P(BarTexts, ShowNameNumbersInShortestFormAndAClampedFill) {
+TEST_P(BarTexts, show_name_numbers_in_shortest_form_and_a_clamped_fill) {
   const BarCase& c = GetParam();
   link.SetData(c.darah, c.max, *owner);
   EXPECT_TRUE(object("Bar").activeSelf());
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarTexts,
                                            BarCase{-20, 100, "-20 / 100", 0.0f}, BarCase{150, 100, "150 / 100", 1.0f},
                                            BarCase{0, 0, "0 / 0", 0.0f}));
 
-TEST_F(HealthBar, HidesAboutFiveSecondsAfterItsResetEvenWhenRefreshedEveryFrame) {
+TEST_F(HealthBar, hides_about_five_seconds_after_its_reset_even_when_refreshed_every_frame) {
   link.SetData(50, 100, *owner);
   EXPECT_FLOAT_EQ(bar().TimerSaatIni, 5) << "enabling the bar starts its time";
   auto refreshedFrames = [&](int n) {
@@ -91,7 +91,7 @@ TEST_F(HealthBar, HidesAboutFiveSecondsAfterItsResetEvenWhenRefreshedEveryFrame)
   EXPECT_FALSE(object("Bar").activeSelf()) << "the refresh only updates a shown bar";
 }
 
-TEST_F(HealthBar, CheckDataOnAShownBarKeepsItsTimeButSetTimerRenewsIt) {
+TEST_F(HealthBar, check_data_on_a_shown_bar_keeps_its_time_but_set_timer_renews_it) {
   link.SetData(50, 100, *owner);
   seconds(4);
   link.SetData(40, 100, *owner);
@@ -106,7 +106,7 @@ TEST_F(HealthBar, CheckDataOnAShownBarKeepsItsTimeButSetTimerRenewsIt) {
   EXPECT_EQ(text("Bar/Darah"), "30 / 100");
 }
 
-TEST_F(HealthBar, ANameListOfOneAlwaysGivesThatNameAndTheLastOfALongerListCanBeDrawn) {
+TEST_F(HealthBar, a_name_list_of_one_always_gives_that_name_and_the_last_of_a_longer_list_can_be_drawn) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(link.RandomNama(*owner), "Budi");
   link.Nama = {"Budi", "Sari", "Tono"};
   std::set<std::string> drawn;
@@ -115,7 +115,7 @@ TEST_F(HealthBar, ANameListOfOneAlwaysGivesThatNameAndTheLastOfALongerListCanBeD
   EXPECT_EQ(link.SaveNama, link.RandomNama(*owner)) << "the draw is kept";
 }
 
-TEST_F(HealthBar, AnEmptyNameListOrAMissingBarIsADesignerErrorNotACrash) {
+TEST_F(HealthBar, an_empty_name_list_or_a_missing_bar_is_a_designer_error_not_a_crash) {
   NamaObject empty;
   EXPECT_EQ(empty.RandomNama(*owner), "");
   empty.SetData(10, 10, *owner);
@@ -125,7 +125,7 @@ TEST_F(HealthBar, AnEmptyNameListOrAMissingBarIsADesignerErrorNotACrash) {
   EXPECT_EQ(empty.Darah, 10);
 }
 
-TEST(NamaSuaraTest, DrawsEveryClipAndNothingFromAnEmptyList) {
+TEST(NamaSuaraTest, draws_every_clip_and_nothing_from_an_empty_list) {
   NamaSuara group;
   EXPECT_EQ(group.v_Random(), nullptr);
   group.Nama = {hantu::AudioClip::placeholder("a"), hantu::AudioClip::placeholder("b")};

@@ -43,7 +43,7 @@ class BocilDamage : public MusuhBocilFixture {
   int habis = 0, mati = 0;
 };
 
-TEST_F(BocilDamage, OverkillShowsBelowZeroAndTheDefeatHookIsRaisedOnce) {
+TEST_F(BocilDamage, overkill_shows_below_zero_and_the_defeat_hook_is_raised_once) {
   loadKid({{"SistemDamage", rules({rule("Ludah", 60)})}, {"OnTerkenaHit", {{{"target", "Bocil"}, {"call", "Hitted"}}}}});
   countHooks();
   hit("Ludah");
@@ -62,20 +62,20 @@ TEST_F(BocilDamage, OverkillShowsBelowZeroAndTheDefeatHookIsRaisedOnce) {
   EXPECT_EQ(habis, 1);
 }
 
-TEST_F(BocilDamage, WhenTheFirstOfTwoRulesDefeatsTheKidTheSecondIsIgnored) {
+TEST_F(BocilDamage, when_the_first_of_two_rules_defeats_the_kid_the_second_is_ignored) {
   loadKid({{"Darah", 50}, {"SistemDamage", rules({rule("Ludah", 50), rule("Ludah", 7)})}});
   hit("Ludah");
   EXPECT_EQ(kid().Darah, 0);
 }
 
-TEST_F(BocilDamage, ATaggedKagetThatAlsoHurtsDamagesFirstThenStartles) {
+TEST_F(BocilDamage, a_tagged_kaget_that_also_hurts_damages_first_then_startles) {
   loadKid({{"SistemDamage", rules({rule("Kaget", 30)})}});
   hit("Kaget");
   EXPECT_EQ(kid().Darah, 70);
   EXPECT_TRUE(kid().Kaget);
 }
 
-TEST_F(BocilDamage, ATaggedKagetThatDefeatsDoesNotStartle) {
+TEST_F(BocilDamage, a_tagged_kaget_that_defeats_does_not_startle) {
   loadKid({{"Darah", 30}, {"SistemDamage", rules({rule("Kaget", 30)})}});
   hit("Kaget");
   EXPECT_TRUE(kid().Meninggoy);
@@ -90,7 +90,7 @@ struct KnockCase {
 
 class BocilKnock : public BocilDamage, public ::testing::WithParamInterface<KnockCase> {};
 
-TEST_P(BocilKnock, KnockAndStunAreForBraveKidsAndTheRestOfTheTickStillApplies) {
+TEST_P(BocilKnock, knock_and_stun_are_for_brave_kids_and_the_rest_of_the_tick_still_applies) {
   const KnockCase& c = GetParam();
   json r = rule("Pukul", 10, {{"Knock", true}, {"CustomKnock", 5}, {"MegaKnock", c.mega}});
   loadKid({{"Pemberani", c.brave}, {"SistemDamage", rules({r})}});
@@ -127,7 +127,7 @@ struct ScoreCase {
 
 class BocilScore : public BocilDamage, public ::testing::WithParamInterface<ScoreCase> {};
 
-TEST_P(BocilScore, DefeatGrantsTheTruncatedProductRaisesOnMatiAndRemovesTheKid) {
+TEST_P(BocilScore, defeat_grants_the_truncated_product_raises_on_mati_and_removes_the_kid) {
   loadKid({{"DataScore", GetParam().dataScore}}, json::array(), true);
   countHooks();
   player().DoubleScore = GetParam().kali;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BocilScore,
                          ::testing::Values(ScoreCase{1, 100, 100}, ScoreCase{1.5f, 100, 150}, ScoreCase{1.5f, 33, 49},
                                            ScoreCase{1, 0, 0}));
 
-TEST_F(BocilDamage, ADefeatAsksEveryActiveAreaToRecountAndTheFreedPointRefills) {
+TEST_F(BocilDamage, a_defeat_asks_every_active_area_to_recount_and_the_freed_point_refills) {
   // The area spawns this fixture's kid's own shape: a bare kid with the component, so it can be
   // defeated.
   writeAsset("templates/UjiBocil.json",

@@ -1,5 +1,6 @@
 #include "MusuhBocilFixture.h"
 
+#include "TestSupport.h"
 #include "platform/anim/Animator.h"
 
 namespace game::test {
@@ -7,7 +8,7 @@ namespace {
 
 json animator() {
   json states = json::array();
-  for (int i = 0; i < 12; ++i) states.push_back({{"name", "G" + std::to_string(i)}, {"length", 1}, {"loop", true}});
+  for (int i = 0; i < 12; ++i) states.push_back({{"name", hantu::test::numbered("G", i)}, {"length", 1}, {"loop", true}});
   states.push_back({{"name", "Stunned"}, {"length", 1}});
   return {{"defaultState", "G0"}, {"states", states}};
 }
@@ -40,7 +41,7 @@ json tagged(const std::string& name, const std::string& tag) {
 
 json MusuhBocilFixture::defaults() {
   json anims = json::array(), sounds = json::array();
-  for (int i = 0; i < 12; ++i) anims.push_back({{"Nama", {"G" + std::to_string(i)}}});
+  for (int i = 0; i < 12; ++i) anims.push_back({{"Nama", {hantu::test::numbered("G", i)}}});
   for (int i = 0; i < 6; ++i) sounds.push_back({{"Nama", {"sounds/b" + std::to_string(i) + ".wav"}}});
   return {{"type", "MusuhBocil"},
           {"NamaAnimasi", anims},

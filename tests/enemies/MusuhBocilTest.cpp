@@ -60,7 +60,7 @@ class Bocil : public MusuhBocilFixture {
   }
 };
 
-TEST_F(Bocil, SetUpFindsItsPartsHidesTheMarkerAndPlaysItsIdlePose) {
+TEST_F(Bocil, set_up_finds_its_parts_hides_the_marker_and_plays_its_idle_pose) {
   loadKid({{"AnimasiAwal", "Duduk"}, {"JedaNyerang", 2}});
   EXPECT_FALSE(object("Bocil/Tanda").activeSelf());
   EXPECT_EQ(kid().TandaKaget.get(), &object("Bocil/Tanda"));
@@ -74,7 +74,7 @@ TEST_F(Bocil, SetUpFindsItsPartsHidesTheMarkerAndPlaysItsIdlePose) {
   EXPECT_TRUE(kid().ClipIdle) << "idle chatter runs from the start";
 }
 
-TEST_F(Bocil, AKidWithItsBodyAsParentTakesThePartsOfTheParent) {
+TEST_F(Bocil, a_kid_with_its_body_as_parent_takes_the_parts_of_the_parent) {
   loadKid({}, json::array(), true);
   EXPECT_EQ(&kid().body(), &object("Bocil"));
   EXPECT_EQ(kid().rb.get(), object("Bocil").getComponent<hantu::Rigidbody>());
@@ -82,7 +82,7 @@ TEST_F(Bocil, AKidWithItsBodyAsParentTakesThePartsOfTheParent) {
   EXPECT_EQ(kid().TandaKaget.get(), &object("Bocil/Anak/Tanda"));
 }
 
-TEST_F(Bocil, ATimidKidStaysAndStaresOnADrawAtMostPointFour) {
+TEST_F(Bocil, a_timid_kid_stays_and_stares_on_a_draw_at_most_point_four) {
   loadKid();
   startle(true);
   EXPECT_TRUE(kid().Kaget);
@@ -104,7 +104,7 @@ struct EdgeDraw {
 
 class BocilEdgeDraw : public Bocil, public ::testing::WithParamInterface<EdgeDraw> {};
 
-TEST_P(BocilEdgeDraw, TheLastDrawAtOrBelowPointFourStaysTheNextFlees) {
+TEST_P(BocilEdgeDraw, the_last_draw_at_or_below_point_four_stays_the_next_flees) {
   const EdgeDraw c = GetParam();
   ASSERT_EQ(hantu::Random::realFromStep(c.step, 0, 1) <= 0.4f, c.stays);
   hantu::Random check(seedWhereFirstRealIsStep(c.step));
@@ -119,7 +119,7 @@ TEST_P(BocilEdgeDraw, TheLastDrawAtOrBelowPointFourStaysTheNextFlees) {
 
 INSTANTIATE_TEST_SUITE_P(Edge, BocilEdgeDraw, ::testing::Values(EdgeDraw{6710886, true}, EdgeDraw{6710887, false}));
 
-TEST_F(Bocil, ASecondStartleDoesNothingUntilTheKidIsBackAtItsStart) {
+TEST_F(Bocil, a_second_startle_does_nothing_until_the_kid_is_back_at_its_start) {
   loadKid();
   startle(true);
   kid().ss_Ngejar = 0;
@@ -145,7 +145,7 @@ TEST_F(Bocil, ASecondStartleDoesNothingUntilTheKidIsBackAtItsStart) {
   EXPECT_TRUE(kid().Kaget) << "startled again";
 }
 
-TEST_F(Bocil, ATimidKidThatFleesRunsFromItsFacingAndIsRemovedAboutTenSecondsLater) {
+TEST_F(Bocil, a_timid_kid_that_flees_runs_from_its_facing_and_is_removed_about_ten_seconds_later) {
   loadKid({}, json::array(), true);
   startle(false);
   const Vec3 start = kidPosition();
@@ -165,7 +165,7 @@ TEST_F(Bocil, ATimidKidThatFleesRunsFromItsFacingAndIsRemovedAboutTenSecondsLate
   EXPECT_FALSE(bodyRef) << "removed with its body at about 10.1 s";
 }
 
-TEST_F(Bocil, AFleeingKidDefeatedBeforeItVanishesStaysUntilItsFinalDefeat) {
+TEST_F(Bocil, a_fleeing_kid_defeated_before_it_vanishes_stays_until_its_final_defeat) {
   loadKid({{"Darah", 10}});
   startle(false);
   wait(3);
@@ -179,7 +179,7 @@ TEST_F(Bocil, AFleeingKidDefeatedBeforeItVanishesStaysUntilItsFinalDefeat) {
   EXPECT_FALSE(bodyRef);
 }
 
-TEST_F(Bocil, IdleChatterEndsOnceTheKidChasesAndStartsAgainWhenItIsPutBack) {
+TEST_F(Bocil, idle_chatter_ends_once_the_kid_chases_and_starts_again_when_it_is_put_back) {
   loadKid();
   hantu::AudioSource& source = *kid().object().getComponent<hantu::AudioSource>();
   const auto idle = kid().SuaraAnimasi[0].Nama[0];
@@ -199,7 +199,7 @@ TEST_F(Bocil, IdleChatterEndsOnceTheKidChasesAndStartsAgainWhenItIsPutBack) {
   EXPECT_TRUE(chattering()) << "back at its start, it chats again at once";
 }
 
-TEST_F(Bocil, ABraveKidReactsThenChasesThePlayer) {
+TEST_F(Bocil, a_brave_kid_reacts_then_chases_the_player) {
   loadKid({{"Pemberani", true}});
   startle();
   EXPECT_FALSE(kid().MelihatKarakter);
@@ -215,7 +215,7 @@ TEST_F(Bocil, ABraveKidReactsThenChasesThePlayer) {
   EXPECT_TRUE(kid().ClipKelahi) << "fight chatter";
 }
 
-TEST_F(Bocil, ABraveKidWhosePlayerIsDeadStandsDownAndNeverChases) {
+TEST_F(Bocil, a_brave_kid_whose_player_is_dead_stands_down_and_never_chases) {
   loadKid({{"Pemberani", true}});
   player().PlayerHP = 0;
   startle();
@@ -233,7 +233,7 @@ struct AttackCase {
 
 class BocilAttack : public Bocil, public ::testing::WithParamInterface<AttackCase> {};
 
-TEST_P(BocilAttack, TheFirstAttackComesAtOnceAndTheNextJedaNyerangAfterResetAttack) {
+TEST_P(BocilAttack, the_first_attack_comes_at_once_and_the_next_jeda_nyerang_after_reset_attack) {
   loadKid({{"Pemberani", true}, {"JedaNyerang", 2}, {"TipePemberani", GetParam().tipe}});
   kid().SiapNyerang(true);
   steps(1);
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(ByType, BocilAttack,
                          ::testing::Values(AttackCase{"Pemukul", "G7"}, AttackCase{"Penendang", "G8"},
                                            AttackCase{"Pelempar", "G9"}, AttackCase{"IlmuMantap", "G10"}));
 
-TEST_F(Bocil, AnAttackThatNeverCallsResetAttackIsTheLast) {
+TEST_F(Bocil, an_attack_that_never_calls_reset_attack_is_the_last) {
   loadKid({{"Pemberani", true}, {"JedaNyerang", 1}});
   kid().SiapNyerang(true);
   steps(1);
@@ -263,7 +263,7 @@ TEST_F(Bocil, AnAttackThatNeverCallsResetAttackIsTheLast) {
   EXPECT_FLOAT_EQ(kid().ss, 0);
 }
 
-TEST_F(Bocil, AThrowFliesAlongTheKidsFacingAndTurnsTowardItsTarget) {
+TEST_F(Bocil, a_throw_flies_along_the_kids_facing_and_turns_toward_its_target) {
   loadKid({{"CepatTembakan", 100}, {"TinggiTembakan", 50}});
   kid().SpawnPeluru(0);
   hantu::Ref<hantu::SceneObject> shot = kid().gg;
@@ -279,7 +279,7 @@ TEST_F(Bocil, AThrowFliesAlongTheKidsFacingAndTurnsTowardItsTarget) {
   EXPECT_FALSE(shot) << "gone 5 s after the throw";
 }
 
-TEST_F(Bocil, AThrowWithNoTargetStillFliesAndDoesNotTurn) {
+TEST_F(Bocil, a_throw_with_no_target_still_flies_and_does_not_turn) {
   loadKid({{"sensor", nullptr}});
   kid().SpawnPeluru(0);
   hantu::Ref<hantu::SceneObject> shot = kid().gg;
@@ -289,7 +289,7 @@ TEST_F(Bocil, AThrowWithNoTargetStillFliesAndDoesNotTurn) {
   EXPECT_LT(shot->getComponent<hantu::Rigidbody>()->velocity().z, -1);
 }
 
-TEST_F(Bocil, DesignerListsShorterThanTheIdAreReportedOnceAndSkipped) {
+TEST_F(Bocil, designer_lists_shorter_than_the_id_are_reported_once_and_skipped) {
   writeAsset("templates/Batu.json", json({{"name", "Batu"}}).dump());
   loadKid({{"ObjLempar", {{{"template", "Sandal"}}, {{"template", "Batu"}}}}, {"NamaAnimasi", json::array()}});
   kid().SpawnPeluru(1);  // no launch point 1
@@ -304,7 +304,7 @@ TEST_F(Bocil, DesignerListsShorterThanTheIdAreReportedOnceAndSkipped) {
   EXPECT_EQ(logged("NamaAnimasi"), 1);
 }
 
-TEST_F(Bocil, ALeapEndsHalfAUnitShortOfTheTarget) {
+TEST_F(Bocil, a_leap_ends_half_a_unit_short_of_the_target) {
   loadKid();
   kid().LoncatKeMusuh();
   wait(0.7f);

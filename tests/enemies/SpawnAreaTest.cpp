@@ -2,6 +2,7 @@
 // holding its own point, and recounts half a second after each defeat.
 #include <set>
 
+#include "TestSupport.h"
 #include "game/GameFixture.h"
 #include "enemies/SistemSpawnArea.h"
 
@@ -29,7 +30,7 @@ class SpawnArea : public GameFixture {
     json children = json::array();
     json paths = json::array();
     for (int i = 0; i < points; ++i) {
-      children.push_back(point("T" + std::to_string(i), kPoints[i]));
+      children.push_back(point(hantu::test::numbered("T", i), kPoints[i]));
       paths.push_back("Area/T" + std::to_string(i));
     }
     json objects = json::array({{{"name", "Induk"}, {"position", {0, 0, 0}}},

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "platform/core/ProcessState.h"
+#include "TestSupport.h"
 
 namespace game::test {
 namespace {
@@ -162,7 +163,7 @@ void GameFixture::load(const json& extra) {
 }
 
 void GameFixture::frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) world.step(dt);
+  hantu::test::frames(world, n, dt);
 }
 
 void GameFixture::writeAsset(const std::string& relative, const std::string& text) {

@@ -17,7 +17,7 @@ std::string textAt(hantu::World& world, const std::string& path) {
 
 class Hub : public GameFixture {};
 
-TEST_F(Hub, LoadsTheStoredCoinsAndShowsBothCounters) {
+TEST_F(Hub, loads_the_stored_coins_and_shows_both_counters) {
   store->setInt("duit", 500);
   load();
   EXPECT_EQ(hub().DataDuit, 500);
@@ -26,7 +26,7 @@ TEST_F(Hub, LoadsTheStoredCoinsAndShowsBothCounters) {
   EXPECT_TRUE(log.contains("False")) << "the new-game flag goes to the developer log";
 }
 
-TEST_F(Hub, CoinsAreWrittenAfterEveryChangeIncludingNegativeOnes) {
+TEST_F(Hub, coins_are_written_after_every_change_including_negative_ones) {
   store->setInt("duit", 100);
   load();
   hub().Info_TambahKoin(25);
@@ -36,7 +36,7 @@ TEST_F(Hub, CoinsAreWrittenAfterEveryChangeIncludingNegativeOnes) {
   EXPECT_EQ(textAt(world, "Canvas/Coins"), "85");
 }
 
-TEST_F(Hub, ACoinChangeKeepsWhatAShopWroteMeanwhile) {
+TEST_F(Hub, a_coin_change_keeps_what_a_shop_wrote_meanwhile) {
   store->setInt("duit", 100);
   load();
   // A free-coin reward writes the store directly while the hub runs.
@@ -46,7 +46,7 @@ TEST_F(Hub, ACoinChangeKeepsWhatAShopWroteMeanwhile) {
   EXPECT_EQ(hub().DataDuit, 160);
 }
 
-TEST_F(Hub, ScoreAddsToTheRunAndTheProcessTotalButIsNeverStored) {
+TEST_F(Hub, score_adds_to_the_run_and_the_process_total_but_is_never_stored) {
   load();
   hub().Info_TambahScore(30);
   hub().Info_TambahScore(12);
@@ -56,7 +56,7 @@ TEST_F(Hub, ScoreAddsToTheRunAndTheProcessTotalButIsNeverStored) {
   EXPECT_FALSE(store->hasKey("score"));
 }
 
-TEST_F(Hub, EveryChangePulsesTheBarAgainFromScaleTwo) {
+TEST_F(Hub, every_change_pulses_the_bar_again_from_scale_two) {
   load();
   hantu::Transform& bar = object("Canvas/CoinBar").transform();
   hub().Info_TambahKoin(1);
@@ -78,13 +78,13 @@ class Cooldown : public GameFixture {
   TombolSkill& button(int slot) { return *cd().Skill[slot]; }
 };
 
-TEST_F(Cooldown, CountersExistForEveryButtonFromTheStart) {
+TEST_F(Cooldown, counters_exist_for_every_button_from_the_start) {
   load();
   EXPECT_EQ(cd().SkillCDSaatIni.size(), 3u);
   EXPECT_FLOAT_EQ(cd().MaxSkillCooldown[0], 2.5f) << "the roster set-up copies the chosen character's cooldowns";
 }
 
-TEST_F(Cooldown, LabelRoundsHalfToEvenAndTheButtonIsNotPressableWhileCooling) {
+TEST_F(Cooldown, label_rounds_half_to_even_and_the_button_is_not_pressable_while_cooling) {
   load();
   struct Case {
     float left;
@@ -99,7 +99,7 @@ TEST_F(Cooldown, LabelRoundsHalfToEvenAndTheButtonIsNotPressableWhileCooling) {
   }
 }
 
-TEST_F(Cooldown, ASlotIsReadyTheFrameAfterItsCountCrossesZero) {
+TEST_F(Cooldown, a_slot_is_ready_the_frame_after_its_count_crosses_zero) {
   load();
   cd().SetCDTombol(1);
   EXPECT_FLOAT_EQ(cd().SkillCDSaatIni[1], 4.0f);
@@ -112,7 +112,7 @@ TEST_F(Cooldown, ASlotIsReadyTheFrameAfterItsCountCrossesZero) {
   EXPECT_FALSE(button(1).Teks->enabled());
 }
 
-TEST_F(Cooldown, TimeScaleZeroFreezesTheCount) {
+TEST_F(Cooldown, time_scale_zero_freezes_the_count) {
   load();
   cd().SetCDTombol(0);
   world.time().timeScale = 0;
@@ -120,7 +120,7 @@ TEST_F(Cooldown, TimeScaleZeroFreezesTheCount) {
   EXPECT_FLOAT_EQ(cd().SkillCDSaatIni[0], 2.5f);
 }
 
-TEST_F(Cooldown, AnIndexOutsideTheArraysIsADesignerErrorNotACrash) {
+TEST_F(Cooldown, an_index_outside_the_arrays_is_a_designer_error_not_a_crash) {
   load();
   cd().SetCDTombol(7);
   EXPECT_TRUE(log.contains("SkillCDSaatIni' has no entry 7"));

@@ -13,6 +13,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/store/Progress.h"
+#include "TestSupport.h"
 
 namespace game::test {
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ void MenuFixture::open(const std::string& name) {
 }
 
 void MenuFixture::frames(int n) {
-  for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
+  hantu::test::frames(world, n, 1.0f / 60.0f);
 }
 
 json MenuFixture::transition(const std::string& name, const json& uiControl) {

@@ -31,7 +31,7 @@ class Attack : public GameFixture {
   int raised() const { return GameSystem::instance->DataScore; }
 };
 
-TEST_F(Attack, ButtonsRaiseTheirActionsAndSkillButtonsStartTheirCooldown) {
+TEST_F(Attack, buttons_raise_their_actions_and_skill_buttons_start_their_cooldown) {
   load();
   // Recording actions, bound through the loader as scene data would be.
   json fields = {{"Action", recordingActions()}};
@@ -64,7 +64,7 @@ TEST_F(Attack, ButtonsRaiseTheirActionsAndSkillButtonsStartTheirCooldown) {
   EXPECT_EQ(raised(), 21) << "the dead do not attack";
 }
 
-TEST_F(Attack, PushedProjectileFliesFromTheMouthAndIsGoneAfterFiveSeconds) {
+TEST_F(Attack, pushed_projectile_flies_from_the_mouth_and_is_gone_after_five_seconds) {
   load();
   hantu::SceneObject& ludah = world.createDetached("Ludah");
   ludah.addComponent<hantu::Rigidbody>().useGravity = false;
@@ -83,7 +83,7 @@ TEST_F(Attack, PushedProjectileFliesFromTheMouthAndIsGoneAfterFiveSeconds) {
   EXPECT_FALSE(shot);
 }
 
-TEST_F(Attack, HomingProjectileFliesToWhereTheTargetStoodRaisedByHalf) {
+TEST_F(Attack, homing_projectile_flies_to_where_the_target_stood_raised_by_half) {
   load(json::array({dummy("Dummy", {0, 0, 5})}));
   hantu::SceneObject& skill = world.createDetached("Bola");
   skill.addComponent<hantu::Rigidbody>().useGravity = false;
@@ -102,7 +102,7 @@ TEST_F(Attack, HomingProjectileFliesToWhereTheTargetStoodRaisedByHalf) {
   EXPECT_NEAR(p.z, 5, 1e-3);
 }
 
-TEST_F(Attack, UnknownAttackIdsFireNothingAndLeaveTheLastShotAlone) {
+TEST_F(Attack, unknown_attack_ids_fire_nothing_and_leave_the_last_shot_alone) {
   load();
   hantu::SceneObject& ludah = world.createDetached("Ludah");
   world.markTemplate(ludah);
@@ -117,7 +117,7 @@ TEST_F(Attack, UnknownAttackIdsFireNothingAndLeaveTheLastShotAlone) {
   EXPECT_TRUE(log.contains("attack id 7 has no projectile"));
 }
 
-TEST_F(Attack, LeapingStopsShortOfTheTarget) {
+TEST_F(Attack, leaping_stops_short_of_the_target) {
   load(json::array({dummy("Dummy", {0, 1, 4})}));
   player().rb->useGravity = false;
   player().LoncatKeMusuh();
@@ -126,13 +126,13 @@ TEST_F(Attack, LeapingStopsShortOfTheTarget) {
   EXPECT_NEAR(distance(p, {0, 1, 4}), 0.9f, 0.05f);
 }
 
-TEST_F(Attack, ATargetCloserThanTheLeapDistanceLeavesThePlayerInPlace) {
+TEST_F(Attack, a_target_closer_than_the_leap_distance_leaves_the_player_in_place) {
   load(json::array({dummy("Dummy", {0, 1, 0.5f})}));
   Vec3 here = object("Player").transform().position();
   EXPECT_EQ(player().TargetOffset(object("Dummy")), here);
 }
 
-TEST_F(Attack, SkillEffectsSwitchOnAndOffAndUnknownIdsDoNothing) {
+TEST_F(Attack, skill_effects_switch_on_and_off_and_unknown_ids_do_nothing) {
   load(json::array({{{"name", "Kentut"}, {"active", false}, {"components", json::array({{{"type", "ParticleSystem"}}})}}}));
   player().Skill2 = object("Kentut");
   player().FungsiSkill(1);
@@ -146,7 +146,7 @@ TEST_F(Attack, SkillEffectsSwitchOnAndOffAndUnknownIdsDoNothing) {
   EXPECT_FALSE(object("Kentut").activeSelf());
 }
 
-TEST_F(Attack, AimingFacesTheNearestTargetKeepingOnlyTheHeading) {
+TEST_F(Attack, aiming_faces_the_nearest_target_keeping_only_the_heading) {
   load(json::array({dummy("Far", {0, 3, 6}), dummy("Near", {3, 3, 0})}));
   player().RotasiKeMusuh();
   hantu::Vec3 e = object("Player").transform().eulerAngles();

@@ -44,7 +44,7 @@ class Health : public GameFixture {
   int hits() const { return GameSystem::instance->DataScore / 1000; }
 };
 
-TEST_F(Health, AHazardHurtsShowsTheNumberAndAlwaysDeactivatesItsObject) {
+TEST_F(Health, a_hazard_hurts_shows_the_number_and_always_deactivates_its_object) {
   loadRules(json::array({rule("Batu", 30)}), json::array(), json::array({volume("Stone", "Batu")}));
   EXPECT_FLOAT_EQ(player().PlayerHP, 120);
   EXPECT_EQ(hits(), 1);
@@ -54,13 +54,13 @@ TEST_F(Health, AHazardHurtsShowsTheNumberAndAlwaysDeactivatesItsObject) {
   EXPECT_TRUE(hantu::CameraEffects::of(world).isShaking());
 }
 
-TEST_F(Health, TwoRulesWithOneTagBothApply) {
+TEST_F(Health, two_rules_with_one_tag_both_apply) {
   loadRules(json::array({rule("Batu", 30), rule("Batu", 5)}), json::array(), json::array({volume("Stone", "Batu")}));
   EXPECT_FLOAT_EQ(player().PlayerHP, 115);
   EXPECT_EQ(hits(), 2);
 }
 
-TEST_F(Health, AnObjectThatIsHazardAndPickupFirstHurtsThenIsCollected) {
+TEST_F(Health, an_object_that_is_hazard_and_pickup_first_hurts_then_is_collected) {
   loadRules(json::array({rule("Duri", 10)}), json::array({pickup("Duri", 3, 0, 5)}), json::array({volume("Thorn", "Duri")}));
   EXPECT_FLOAT_EQ(player().PlayerHP, 145) << "hurt by 10, then healed by 5";
   EXPECT_EQ(store->getInt("duit"), 3);
@@ -76,7 +76,7 @@ struct MultiplierCase {
 
 class PickupMultipliers : public Health, public ::testing::WithParamInterface<MultiplierCase> {};
 
-TEST_P(PickupMultipliers, TruncateTowardZero) {
+TEST_P(PickupMultipliers, truncate_toward_zero) {
   const MultiplierCase& c = GetParam();
   load();
   player().DoubleKoin = c.doubleKoin;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickupMultipliers,
                                            MultiplierCase{1, 1, -3, 0, -3, 0}, MultiplierCase{1.5f, 1, -3, 0, -4, 0},
                                            MultiplierCase{2, 2, 0, 0, 0, 0}));
 
-TEST_F(Health, HealsNeverPassTheMaximum) {
+TEST_F(Health, heals_never_pass_the_maximum) {
   load();
   player().PlayerHP = 140;
   player().TambahDarah(25);
@@ -108,14 +108,14 @@ TEST_F(Health, HealsNeverPassTheMaximum) {
   EXPECT_FLOAT_EQ(player().PlayerHP, 130);
 }
 
-TEST_F(Health, ParentPickupsDestroyTheParent) {
+TEST_F(Health, parent_pickups_destroy_the_parent) {
   loadRules(json::array(), json::array({pickup("Peti", 1, 0, 0, true)}),
             json::array({{{"name", "Chest"}, {"children", json::array({volume("Lid", "Peti", {0, 1, 0})})}}}));
   frames(1);
   EXPECT_EQ(world.findByPath("Chest"), nullptr);
 }
 
-TEST_F(Health, ZeroHealthKillsAndRaisesTheDeathHookOneSecondLater) {
+TEST_F(Health, zero_health_kills_and_raises_the_death_hook_one_second_later) {
   loadRules(json::array({rule("Api", 200, /*knock=*/true)}), json::array(), json::array({volume("Fire", "Api")}));
   EXPECT_FLOAT_EQ(player().PlayerHP, 0);
   EXPECT_TRUE(player().Meninggol);
@@ -129,7 +129,7 @@ TEST_F(Health, ZeroHealthKillsAndRaisesTheDeathHookOneSecondLater) {
   EXPECT_TRUE(object("Canvas/Selesai").activeSelf());
 }
 
-TEST_F(Health, HazardsAfterDeathStillHurtButDoNotKillAgain) {
+TEST_F(Health, hazards_after_death_still_hurt_but_do_not_kill_again) {
   loadRules(json::array({rule("Api", 200)}), json::array(), json::array({volume("Fire", "Api")}));
   seconds(1.2f);
   object("Canvas/Selesai").setActive(false);
@@ -141,7 +141,7 @@ TEST_F(Health, HazardsAfterDeathStillHurtButDoNotKillAgain) {
   EXPECT_FALSE(object("Canvas/Selesai").activeSelf()) << "the death sequence does not start again";
 }
 
-TEST_F(Health, KnockedPushesBackUnlessASpecialAnimationRuns) {
+TEST_F(Health, knocked_pushes_back_unless_a_special_animation_runs) {
   load();
   player().rb->useGravity = false;
   player().AnimasiCustom = true;
@@ -170,7 +170,7 @@ class PickupSparkle : public Health {
   }
 };
 
-TEST_F(PickupSparkle, ACoinTakenSparklesWhereItWasAndOneGoneElsewhereDoesNot) {
+TEST_F(PickupSparkle, a_coin_taken_sparkles_where_it_was_and_one_gone_elsewhere_does_not) {
   loadRules(json::array(), json::array({pickup("Koin", 1, 1, 0)}), json::array({coin("Diambil", {0, 1, 0}), coin("Jauh", {20, 1, 0})}));
   frames(1);
   ASSERT_EQ(world.findByPath("Diambil"), nullptr) << "taken";
@@ -184,7 +184,7 @@ TEST_F(PickupSparkle, ACoinTakenSparklesWhereItWasAndOneGoneElsewhereDoesNot) {
   EXPECT_EQ(sparkles(), 1) << "a coin that goes far from the player does not sparkle";
 }
 
-TEST_F(PickupSparkle, UnloadingTheSceneNearACoinSparklesNowhere) {
+TEST_F(PickupSparkle, unloading_the_scene_near_a_coin_sparkles_nowhere) {
   loadRules(json::array(), json::array(), json::array({coin("Dekat", {0.5f, 1, 0})}));
   world.setSceneLoader([](hantu::World&, const std::string&) {});
   world.loadSceneNow("Kosong");

@@ -18,7 +18,7 @@ using nlohmann::json;
 
 class Player : public GameFixture {};
 
-TEST_F(Player, SetsUpTheChosenCharacterAndFillsItsHealth) {
+TEST_F(Player, sets_up_the_chosen_character_and_fills_its_health) {
   TavroDevKontrol3D::IDKarakter = 1;
   load();
   EXPECT_FALSE(object("Player/Model/Pocong").activeSelf());
@@ -32,7 +32,7 @@ TEST_F(Player, SetsUpTheChosenCharacterAndFillsItsHealth) {
   EXPECT_FLOAT_EQ(object("Canvas/Health").getComponent<hantu::Slider>()->maxValue(), 120);
 }
 
-TEST_F(Player, WalksRelativeToTheCameraHeadingAtHalfSpeedForAHalfTiltedStick) {
+TEST_F(Player, walks_relative_to_the_camera_heading_at_half_speed_for_a_half_tilted_stick) {
   load();
   player().CameraAngle = 90;  // the camera looks along +x
   input().setJoystickOverride({0, 0.5f});
@@ -56,7 +56,7 @@ const Direction kDirections[] = {
 
 class Walking : public GameFixture, public ::testing::WithParamInterface<Direction> {};
 
-TEST_P(Walking, WalksRunsAndTurnsTowardTheStick) {
+TEST_P(Walking, walks_runs_and_turns_toward_the_stick) {
   load();
   const Vec2 stick = GetParam().stick;
   input().setJoystickOverride(stick);
@@ -83,7 +83,7 @@ TEST_P(Walking, WalksRunsAndTurnsTowardTheStick) {
 INSTANTIATE_TEST_SUITE_P(Directions, Walking, ::testing::ValuesIn(kDirections),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Player, LandingWhileWalkingNorthPlaysTheWalk) {
+TEST_F(Player, landing_while_walking_north_plays_the_walk) {
   load();
   seconds(1.0f);
   input().setJoystickOverride({0, 1});
@@ -93,7 +93,7 @@ TEST_F(Player, LandingWhileWalkingNorthPlaysTheWalk) {
   EXPECT_EQ(player().anim->currentStateName(), "Jalan") << "moving straight along z is not standing";
 }
 
-TEST_F(Player, TurnsTowardTheStickByAFixedBlendAndStopsTurningWhenReleased) {
+TEST_F(Player, turns_toward_the_stick_by_a_fixed_blend_and_stops_turning_when_released) {
   load();
   input().setJoystickOverride({1, 0});
   frames(1);
@@ -108,7 +108,7 @@ TEST_F(Player, TurnsTowardTheStickByAFixedBlendAndStopsTurningWhenReleased) {
   EXPECT_FLOAT_EQ(object("Player").transform().eulerAngles().y, still);
 }
 
-TEST_F(Player, FirstPersonAlwaysFacesTheCameraHeading) {
+TEST_F(Player, first_person_always_faces_the_camera_heading) {
   load();
   player().v_SetKamera(1);
   player().CameraAngle = 30;
@@ -116,7 +116,7 @@ TEST_F(Player, FirstPersonAlwaysFacesTheCameraHeading) {
   EXPECT_NEAR(object("Player").transform().eulerAngles().y, 30, 1e-3);
 }
 
-TEST_F(Player, FallingOutOfTheMapComesBackAtTheRespawnPointEvenWhenDead) {
+TEST_F(Player, falling_out_of_the_map_comes_back_at_the_respawn_point_even_when_dead) {
   load();
   player().Meninggol = true;
   object("Player").transform().setPosition({5, -2, 5});
@@ -128,7 +128,7 @@ TEST_F(Player, FallingOutOfTheMapComesBackAtTheRespawnPointEvenWhenDead) {
   (void)velocity;
 }
 
-TEST_F(Player, DraggingTurnsTheCameraWithoutBoundButClampsTheVerticalValues) {
+TEST_F(Player, dragging_turns_the_camera_without_bound_but_clamps_the_vertical_values) {
   load();
   for (int i = 0; i < 100; ++i) {
     input().addDrag({100, 100});
@@ -139,7 +139,7 @@ TEST_F(Player, DraggingTurnsTheCameraWithoutBoundButClampsTheVerticalValues) {
   EXPECT_FLOAT_EQ(object("RigTPS").getComponent<hantu::FollowCameraRig>()->horizontalAxis, player().CameraAngle);
 }
 
-TEST_F(Player, TogglingBackWithinHalfASecondKeepsTheMeshVisible) {
+TEST_F(Player, toggling_back_within_half_a_second_keeps_the_mesh_visible) {
   load();
   auto* mesh = object("Player/Model/Pocong").getComponent<hantu::SkinnedMeshRenderer>();
   player().btn_ToggleCamera();
@@ -155,7 +155,7 @@ TEST_F(Player, TogglingBackWithinHalfASecondKeepsTheMeshVisible) {
   EXPECT_FALSE(mesh->enabled()) << "a first-person view hides the mesh after 0.5 s";
 }
 
-TEST_F(Player, ConversationFreezesMovementAndCamera) {
+TEST_F(Player, conversation_freezes_movement_and_camera) {
   load();
   player().v_SetNgobrol(true);
   input().setJoystickOverride({1, 0});
@@ -166,7 +166,7 @@ TEST_F(Player, ConversationFreezesMovementAndCamera) {
   EXPECT_FALSE(DataPermanent::IsLagiNgobrol);
 }
 
-TEST_F(Player, LeftShiftRunsAndReleasingItStops) {
+TEST_F(Player, left_shift_runs_and_releasing_it_stops) {
   load();
   input().setJoystickOverride({1, 0});
   input().pressKey(hantu::Key::LeftShift);
@@ -180,7 +180,7 @@ TEST_F(Player, LeftShiftRunsAndReleasingItStops) {
 
 class Jump : public GameFixture {};
 
-TEST_F(Jump, OnlyFromTaggedGroundWithAnUpwardNormal) {
+TEST_F(Jump, only_from_tagged_ground_with_an_upward_normal) {
   json wall = {{"name", "Wall"}, {"tag", "Ground"}, {"position", {1.5, 1, 0}},
                {"components", json::array({{{"type", "BoxCollider"}, {"size", {1, 6, 6}}}})}};
   load(json::array({wall}));
@@ -202,7 +202,7 @@ TEST_F(Jump, OnlyFromTaggedGroundWithAnUpwardNormal) {
   EXPECT_FALSE(player().AnimasiCustom);
 }
 
-TEST_F(Jump, LeavingTheGroundDoesNotCountAsStandingOnIt) {
+TEST_F(Jump, leaving_the_ground_does_not_count_as_standing_on_it) {
   load();
   seconds(1.0f);
   ASSERT_TRUE(player().BisaLoncat);
@@ -213,7 +213,7 @@ TEST_F(Jump, LeavingTheGroundDoesNotCountAsStandingOnIt) {
   }
 }
 
-TEST_F(Jump, DeadPlayersDoNotJump) {
+TEST_F(Jump, dead_players_do_not_jump) {
   load();
   seconds(1.0f);
   player().Meninggol = true;

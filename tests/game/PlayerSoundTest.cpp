@@ -51,7 +51,7 @@ class PlayerSounds : public GameFixture {
   SuaraGerak* sounds = nullptr;
 };
 
-TEST_F(PlayerSounds, StepsAndTheJumpPlayTheirClipsWhenTheAnimationCalls) {
+TEST_F(PlayerSounds, steps_and_the_jump_play_their_clips_when_the_animation_calls) {
   sounds->v_Langkah();
   EXPECT_EQ(source->soundsPlaying(), 1u);
   sounds->v_Loncat();
@@ -61,7 +61,7 @@ TEST_F(PlayerSounds, StepsAndTheJumpPlayTheirClipsWhenTheAnimationCalls) {
   EXPECT_TRUE(log.contains("Loncat")) << "a missing clip is a designer error";
 }
 
-TEST_F(PlayerSounds, AFallThatStopsLandsOnceWalkingOnDoesNotAndAJumpLandsAgain) {
+TEST_F(PlayerSounds, a_fall_that_stops_lands_once_walking_on_does_not_and_a_jump_lands_again) {
   seconds(1.0f);  // settled on the ground
   object("Player").transform().setPosition({0, 3, 0});
   EXPECT_EQ(soundsStarted(90), 1) << "one landing";

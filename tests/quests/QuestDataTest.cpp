@@ -41,7 +41,7 @@ class QuestTables : public ::testing::TestWithParam<LevelCase> {
   void TearDown() override { TavroDevQuestSystem::QuestLevel = 0; }
 };
 
-TEST_P(QuestTables, draw_from_entries_L_and_L_plus_1_with_the_upper_bound_excluded) {
+TEST_P(QuestTables, draw_from_entries_l_and_l_plus_1_with_the_upper_bound_excluded) {
   TavroQuest q = tableQuest(GetParam().table, GetParam().table);
   EXPECT_EQ(draws([&] { return q.GetTarget(0); }), GetParam().expected);
   EXPECT_EQ(draws([&] { return q.GetReward(); }), GetParam().expected);

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -44,7 +45,7 @@ class AdsFixture : public ::testing::Test {
   void TearDown() override { Ads::instance().reset(); }
   void script(AdsScript s) { Ads::instance().setService(std::make_unique<ScriptedAds>(s)); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(1.0f / 60);
+    hantu::test::frames(world, n, 1.0f / 60);
   }
 
   World world;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -80,7 +81,7 @@ class AnimatorFixture : public ::testing::Test {
     animator->controller = AnimatorController::parse(json, "test.json");
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
 
   World world;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -38,7 +39,7 @@ class ClipPlayerFixture : public ::testing::Test {
       "motion": [{"kind": "bob", "amplitude": 0.5, "frequency": 1}]})"));
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
 
   World world;
@@ -114,11 +115,11 @@ TEST(AnimatorMotion, a_cross_fade_blends_the_parts_between_two_states) {
                   {"part": "Badan", "kind": "shift", "axis": [0, 1, 0], "amplitude": -0.5}]}]})",
                                                   "test.json");
   animator.crossFade("Mati", 0.5f);
-  for (int i = 0; i < 4; ++i) world.step(kFrame);
+  hantu::test::frames(world, 4, kFrame);
   // Half a second in: fully faded, the fall half done (eased: 50 %).
   EXPECT_NEAR(angleAbout(body.transform().localRotation(), {0, 0, 1}), 45.0f, 0.1f);
   EXPECT_NEAR(body.transform().localPosition().y, -0.5f, 1e-5f);
-  for (int i = 0; i < 8; ++i) world.step(kFrame);
+  hantu::test::frames(world, 8, kFrame);
   EXPECT_NEAR(angleAbout(body.transform().localRotation(), {0, 0, 1}), 90.0f, 0.1f) << "a one-shot holds its end";
   animator.play("Idle");
   world.step(kFrame);

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -98,7 +99,7 @@ class SourceFixture : public SoundAssets {
     source = &object->addComponent<AudioSource>();
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
   // Frames until a sound of `seconds` started now has ended (the last frame included).
   static int framesFor(float seconds) { return static_cast<int>(std::ceil(seconds / kFrame - 1e-4)); }

@@ -19,7 +19,7 @@ SceneObject& detachedWithRecorder(World& world, Journal& j, const std::string& n
 
 }  // namespace
 
-TEST(HookOrder, OneFrameRunsStagesInOrder) {
+TEST(HookOrder, one_frame_runs_stages_in_order) {
   World world;
   Journal j;
   SceneObject& o = detachedWithRecorder(world, j, "a");
@@ -34,7 +34,7 @@ TEST(HookOrder, OneFrameRunsStagesInOrder) {
   EXPECT_EQ(j.joined(), "a.fixed a.update a.late");
 }
 
-TEST(HookOrder, SceneLoadRunsEveryCreationHookBeforeAnyEnablingHook) {
+TEST(HookOrder, scene_load_runs_every_creation_hook_before_any_enabling_hook) {
   World world;
   Journal j;
   SceneObject& a = detachedWithRecorder(world, j, "a");
@@ -43,7 +43,7 @@ TEST(HookOrder, SceneLoadRunsEveryCreationHookBeforeAnyEnablingHook) {
   EXPECT_EQ(j.joined(), "a.create b.create a.enable b.enable");
 }
 
-TEST(HookOrder, InactiveObjectIsCreatedWhenFirstActivated) {
+TEST(HookOrder, inactive_object_is_created_when_first_activated) {
   World world;
   Journal j;
   SceneObject& o = detachedWithRecorder(world, j, "a");
@@ -58,7 +58,7 @@ TEST(HookOrder, InactiveObjectIsCreatedWhenFirstActivated) {
   EXPECT_EQ(j.joined(), "a.start a.fixed a.update a.late");
 }
 
-TEST(HookOrder, StartRunsOnceAndOnlyOnceEnabled) {
+TEST(HookOrder, start_runs_once_and_only_once_enabled) {
   World world;
   Journal j;
   SceneObject& o = detachedWithRecorder(world, j, "a");
@@ -75,7 +75,7 @@ TEST(HookOrder, StartRunsOnceAndOnlyOnceEnabled) {
   EXPECT_EQ(j.joined(), "a.enable a.start a.fixed a.update a.late a.disable a.enable a.fixed a.update a.late");
 }
 
-TEST(HookOrder, DeactivatingAParentDisablesTheSubtree) {
+TEST(HookOrder, deactivating_a_parent_disables_the_subtree) {
   World world;
   Journal j;
   SceneObject& parent = detachedWithRecorder(world, j, "p");
@@ -92,7 +92,7 @@ TEST(HookOrder, DeactivatingAParentDisablesTheSubtree) {
   EXPECT_EQ(j.joined(), "p.enable c.enable");
 }
 
-TEST(HookOrder, DestructionAtEndOfFrameRunsDisableThenDestroy) {
+TEST(HookOrder, destruction_at_end_of_frame_runs_disable_then_destroy) {
   World world;
   Journal j;
   SceneObject& o = detachedWithRecorder(world, j, "a");
@@ -110,7 +110,7 @@ TEST(HookOrder, DestructionAtEndOfFrameRunsDisableThenDestroy) {
   EXPECT_FALSE(comp);
 }
 
-TEST(HookOrder, ChildrenGoWithTheirParent) {
+TEST(HookOrder, children_go_with_their_parent) {
   World world;
   SceneObject& parent = world.createObject("p");
   SceneObject& child = world.createObject("c", &parent.transform());
@@ -134,7 +134,7 @@ class HidesItself : public Component {
 };
 }  // namespace
 
-TEST(HookOrder, DeactivatingInsideOwnEnablingHookIsSafe) {
+TEST(HookOrder, deactivating_inside_own_enabling_hook_is_safe) {
   World world;
   SceneObject& o = world.createDetached("panel");
   auto& h = o.addComponent<HidesItself>();
@@ -161,7 +161,7 @@ class Thrower : public Component {
 };
 }  // namespace
 
-TEST(HookOrder, AnErrorInOneHookIsLoggedAndTheFrameGoesOn) {
+TEST(HookOrder, an_error_in_one_hook_is_logged_and_the_frame_goes_on) {
   World world;
   LogCapture captured;
   SceneObject& a = world.createObject("a");
@@ -176,7 +176,7 @@ TEST(HookOrder, AnErrorInOneHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_NE(j.joined().find("b.update"), std::string::npos);
 }
 
-TEST(HookOrder, ComponentCreatedDuringUpdateStartsNextFrame) {
+TEST(HookOrder, component_created_during_update_starts_next_frame) {
   struct Spawner : Component {
     Journal* j = nullptr;
     bool done = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -25,7 +26,7 @@ HANTU_COMPONENT(Target) {
 
 }  // namespace
 
-TEST(Handles, ReadAsNoneOnlyAfterTheFrameEnds) {
+TEST(Handles, read_as_none_only_after_the_frame_ends) {
   World world;
   SceneObject& o = world.createObject("a");
   Target& t = o.addComponent<Target>();
@@ -38,12 +39,12 @@ TEST(Handles, ReadAsNoneOnlyAfterTheFrameEnds) {
   EXPECT_EQ(o.getComponent<Target>(), nullptr);
 }
 
-TEST(Handles, DereferencingNoneThrowsInsteadOfCrashing) {
+TEST(Handles, dereferencing_none_throws_instead_of_crashing) {
   Ref<SceneObject> none;
   EXPECT_THROW(none->name(), MissingReference);
 }
 
-TEST(Handles, ASlotReusedByANewObjectDoesNotRevive) {
+TEST(Handles, a_slot_reused_by_a_new_object_does_not_revive) {
   World world;
   Ref<SceneObject> old(world.createObject("a"));
   world.destroy(*old);
@@ -52,19 +53,19 @@ TEST(Handles, ASlotReusedByANewObjectDoesNotRevive) {
   EXPECT_FALSE(old);
 }
 
-TEST(Handles, TimedDestructionIsHeldByTheWorld) {
+TEST(Handles, timed_destruction_is_held_by_the_world) {
   World world;
   SceneObject& asker = world.createObject("asker");
   Ref<SceneObject> projectile(world.createObject("projectile"));
   world.destroy(*projectile, 0.5f);
   world.destroy(asker);  // whoever asked is gone; the timer still runs
-  for (int i = 0; i < 4; ++i) world.step(0.1f);
+  hantu::test::frames(world, 4, 0.1f);
   EXPECT_TRUE(projectile);
   world.step(0.1f);
   EXPECT_FALSE(projectile);
 }
 
-TEST(Lookups, FindsByNameTagTypeAndPath) {
+TEST(Lookups, finds_by_name_tag_type_and_path) {
   World world;
   SceneObject& canvas = world.createObject("Canvas");
   SceneObject& coins = world.createObject("Coins", &canvas.transform());
@@ -87,13 +88,13 @@ TEST(Lookups, FindsByNameTagTypeAndPath) {
   EXPECT_EQ(label.getComponentInParent<Target>(), label.getComponent<Target>());
 }
 
-TEST(Lookups, TagsCompareExactly) {
+TEST(Lookups, tags_compare_exactly) {
   World world;
   world.createObject("a").setTag("player");
   EXPECT_EQ(world.findWithTag("Player"), nullptr);
 }
 
-TEST(Transforms, ParentingComposesAndReparentingKeepsWorldPlacementWhenAsked) {
+TEST(Transforms, parenting_composes_and_reparenting_keeps_world_placement_when_asked) {
   World world;
   SceneObject& parent = world.createObject("p");
   parent.transform().setLocalPosition({10, 0, 0});
@@ -111,7 +112,7 @@ TEST(Transforms, ParentingComposesAndReparentingKeepsWorldPlacementWhenAsked) {
   EXPECT_NEAR(child.transform().localPosition().z, 1, 1e-5);
 }
 
-TEST(Transforms, ChildOrderIsStable) {
+TEST(Transforms, child_order_is_stable) {
   World world;
   SceneObject& p = world.createObject("p");
   for (const char* n : {"a", "b", "c"}) world.createObject(n, &p.transform());
@@ -122,7 +123,7 @@ TEST(Transforms, ChildOrderIsStable) {
   EXPECT_EQ(p.transform().child(1).object().name(), "c");
 }
 
-TEST(Clone, CopiesDesignerFieldsAndRemapsReferencesInsideTheTree) {
+TEST(Clone, copies_designer_fields_and_remaps_references_inside_the_tree) {
   World world;
   SceneObject& outside = world.createObject("outside");
   SceneObject& root = world.createObject("root");
@@ -147,7 +148,7 @@ TEST(Clone, CopiesDesignerFieldsAndRemapsReferencesInsideTheTree) {
   EXPECT_EQ(ct->list[1].get(), copiedInner);
 }
 
-TEST(Clone, UnderAParentKeepsTheLocalPlacementAndTheActiveFlag) {
+TEST(Clone, under_a_parent_keeps_the_local_placement_and_the_active_flag) {
   World world;
   SceneObject& templ = world.createDetached("templ");
   templ.transform().setLocalPosition({1, 2, 3});
@@ -161,7 +162,7 @@ TEST(Clone, UnderAParentKeepsTheLocalPlacementAndTheActiveFlag) {
   EXPECT_EQ(world.findObject("templ"), nullptr) << "templates are never in the scene";
 }
 
-TEST(Scenes, LoadKeepsOnlyObjectsThatSurvive) {
+TEST(Scenes, load_keeps_only_objects_that_survive) {
   World world;
   world.setSceneLoader([](World& w, const std::string& name) { w.createObject("from-" + name); });
   SceneObject& keeper = world.createObject("keeper");
@@ -196,7 +197,7 @@ struct Watcher : Component {
 // A panel whose disabling hook hides a button elsewhere: when both go in the same pass (a scene
 // unloaded, or two objects destroyed in one frame), the button is still there for the hook,
 // whichever was asked for first.
-TEST(Destruction, ObjectsGoingTogetherStillReachEachOtherFromTheirHooks) {
+TEST(Destruction, objects_going_together_still_reach_each_other_from_their_hooks) {
   enum class How { WatcherFirst, OtherFirst, SceneUnload, ChildOfWatcherAskedFirst };
   for (How how : {How::WatcherFirst, How::OtherFirst, How::SceneUnload, How::ChildOfWatcherAskedFirst}) {
     std::vector<std::string> seen;
@@ -223,7 +224,7 @@ TEST(Destruction, ObjectsGoingTogetherStillReachEachOtherFromTheirHooks) {
   }
 }
 
-TEST(Statics, PersistAcrossScenesAndResetRestoresRegistrationValues) {
+TEST(Statics, persist_across_scenes_and_reset_restores_registration_values) {
   Statics::counter = 11;
   World world;
   world.loadSceneNow("Other");
@@ -232,7 +233,7 @@ TEST(Statics, PersistAcrossScenesAndResetRestoresRegistrationValues) {
   EXPECT_EQ(Statics::counter, 3);
 }
 
-TEST(Time, FrameTimeIsCappedAndPhysicsStepsAreFixed) {
+TEST(Time, frame_time_is_capped_and_physics_steps_are_fixed) {
   struct Counter : Component {
     int steps = 0;
     void fixedUpdate() override { ++steps; }

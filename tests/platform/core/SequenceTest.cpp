@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -50,7 +51,7 @@ struct Fixture {
   // Steps frames of dt until `seconds` of frame time have gone.
   void run(float seconds, float dt = 0.1f) {
     int frames = static_cast<int>(seconds / dt + 0.5f);
-    for (int i = 0; i < frames; ++i) world.step(dt);
+    hantu::test::frames(world, frames, dt);
   }
   std::string joined() const {
     std::string out;
@@ -61,13 +62,13 @@ struct Fixture {
 
 }  // namespace
 
-TEST(Sequence, RunsAtOnceUpToItsFirstWait) {
+TEST(Sequence, runs_at_once_up_to_its_first_wait) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(1.0f, "a"));
   EXPECT_EQ(f.joined(), "a.begin");
 }
 
-TEST(Sequence, ResumesOnTheFirstFrameWithEnoughScaledTime) {
+TEST(Sequence, resumes_on_the_first_frame_with_enough_scaled_time) {
   Fixture f;
   f.seq->startSequence(f.seq->twoWaits());
   f.run(0.4f);
@@ -78,7 +79,7 @@ TEST(Sequence, ResumesOnTheFirstFrameWithEnoughScaledTime) {
   EXPECT_EQ(f.joined(), "one two three");
 }
 
-TEST(Sequence, SixtyFramesPerSecondHalfSecondWaitResumesOnFrameThirty) {
+TEST(Sequence, sixty_frames_per_second_half_second_wait_resumes_on_frame_thirty) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.5f, "a"));
   for (int i = 1; i <= 30; ++i) {
@@ -87,7 +88,7 @@ TEST(Sequence, SixtyFramesPerSecondHalfSecondWaitResumesOnFrameThirty) {
   }
 }
 
-TEST(Sequence, WaitZeroResumesNextFrameEvenWhenFrozen) {
+TEST(Sequence, wait_zero_resumes_next_frame_even_when_frozen) {
   Fixture f;
   f.world.time().timeScale = 0;
   f.seq->startSequence(f.seq->waitThen(0.0f, "a"));
@@ -96,7 +97,7 @@ TEST(Sequence, WaitZeroResumesNextFrameEvenWhenFrozen) {
   EXPECT_EQ(f.joined(), "a.begin a.end");
 }
 
-TEST(Sequence, TimeScaleZeroFreezesTimedWaits) {
+TEST(Sequence, time_scale_zero_freezes_timed_waits) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
   f.world.time().timeScale = 0;
@@ -107,7 +108,7 @@ TEST(Sequence, TimeScaleZeroFreezesTimedWaits) {
   EXPECT_EQ(f.joined(), "a.begin a.end");
 }
 
-TEST(Sequence, StopAllCancelsAndACancelledSequenceNeverResumes) {
+TEST(Sequence, stop_all_cancels_and_a_cancelled_sequence_never_resumes) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
   f.seq->startSequence(f.seq->waitThen(0.3f, "b"));
@@ -117,7 +118,7 @@ TEST(Sequence, StopAllCancelsAndACancelledSequenceNeverResumes) {
   EXPECT_EQ(f.world.scheduler().count(), 0u);
 }
 
-TEST(Sequence, StoppingOwnSequencesFinishesTheStepAndALaterStartStillRuns) {
+TEST(Sequence, stopping_own_sequences_finishes_the_step_and_a_later_start_still_runs) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.1f, "earlier"));
   f.seq->startSequence(f.seq->stopsOwnSequences());
@@ -125,7 +126,7 @@ TEST(Sequence, StoppingOwnSequencesFinishesTheStepAndALaterStartStillRuns) {
   EXPECT_EQ(f.joined(), "earlier.begin before late.begin after-stop late.end");
 }
 
-TEST(Sequence, StopByHandleCancelsOnlyThatOne) {
+TEST(Sequence, stop_by_handle_cancels_only_that_one) {
   Fixture f;
   SequenceHandle a = f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
   f.seq->startSequence(f.seq->waitThen(0.2f, "b"));
@@ -134,7 +135,7 @@ TEST(Sequence, StopByHandleCancelsOnlyThatOne) {
   EXPECT_EQ(f.joined(), "a.begin b.begin b.end");
 }
 
-TEST(Sequence, DeactivationEndsSequencesButSwitchingOffDoesNot) {
+TEST(Sequence, deactivation_ends_sequences_but_switching_off_does_not) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.2f, "kept"));
   f.seq->setEnabled(false);
@@ -149,7 +150,7 @@ TEST(Sequence, DeactivationEndsSequencesButSwitchingOffDoesNot) {
   EXPECT_EQ(f.joined(), "kept.begin kept.end lost.begin");
 }
 
-TEST(Sequence, DestructionEndsSequences) {
+TEST(Sequence, destruction_ends_sequences) {
   Fixture f;
   f.seq->startSequence(f.seq->waitThen(0.2f, "a"));
   f.world.destroy(*f.seq);
@@ -157,7 +158,7 @@ TEST(Sequence, DestructionEndsSequences) {
   EXPECT_EQ(f.world.scheduler().count(), 0u);
 }
 
-TEST(Sequence, NestedSequenceRunsAsPartOfTheOuterOne) {
+TEST(Sequence, nested_sequence_runs_as_part_of_the_outer_one) {
   Fixture f;
   f.seq->startSequence(f.seq->outer());
   EXPECT_EQ(f.joined(), "outer.begin inner.begin");
@@ -165,7 +166,7 @@ TEST(Sequence, NestedSequenceRunsAsPartOfTheOuterOne) {
   EXPECT_EQ(f.joined(), "outer.begin inner.begin inner.end outer.end");
 }
 
-TEST(Sequence, CancellingTheOuterSequenceCancelsTheInnerOne) {
+TEST(Sequence, cancelling_the_outer_sequence_cancels_the_inner_one) {
   Fixture f;
   f.seq->startSequence(f.seq->outer());
   f.seq->stopAllSequences();
@@ -173,7 +174,7 @@ TEST(Sequence, CancellingTheOuterSequenceCancelsTheInnerOne) {
   EXPECT_EQ(f.joined(), "outer.begin inner.begin");
 }
 
-TEST(Sequence, AnErrorEndsOnlyThatSequence) {
+TEST(Sequence, an_error_ends_only_that_sequence) {
   Fixture f;
   LogCapture captured;
   f.seq->startSequence(f.seq->fails());
@@ -199,7 +200,7 @@ class Downloader : public Component {
 };
 }  // namespace
 
-TEST(Sequence, WaitsForAnAsynchronousOperationAndResumesOnALaterFrame) {
+TEST(Sequence, waits_for_an_asynchronous_operation_and_resumes_on_a_later_frame) {
   World world;
   auto& d = world.createObject("d").addComponent<Downloader>();
   d.startSequence(d.fetch());

@@ -127,7 +127,7 @@ std::string loadError(World& world, const nlohmann::json& doc) {
 
 }  // namespace
 
-TEST(SceneLoader, LoadsEveryKindOfField) {
+TEST(SceneLoader, loads_every_kind_of_field) {
   TempAssets assets;
   assets.write("data/Quest1.json", R"({"type": "Quest", "Judul": "Kumpulkan", "Hadiah": 50})");
   assets.write("templates/Ludah.json", R"({"name": "Ludah", "tag": "Ludah"})");
@@ -177,7 +177,7 @@ struct BadCase {
 
 class SceneLoaderErrors : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(SceneLoaderErrors, NameFileObjectComponentAndField) {
+TEST_P(SceneLoaderErrors, name_file_object_component_and_field) {
   TempAssets assets;
   World world;
   std::string error = loadError(world, sceneWith(GetParam().fields));
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(SceneLoader, UnknownComponentAndMalformedJson) {
+TEST(SceneLoader, unknown_component_and_malformed_json) {
   TempAssets assets;
   World world;
   nlohmann::json doc = {{"objects", {{{"name", "A"}, {"components", {{{"type", "Nope"}}}}}}}};
@@ -228,7 +228,7 @@ TEST(SceneLoader, UnknownComponentAndMalformedJson) {
   }
 }
 
-TEST(SceneLoader, LoadsScenesByNameFromTheAssetsFolder) {
+TEST(SceneLoader, loads_scenes_by_name_from_the_assets_folder) {
   TempAssets assets;
   assets.write("scenes/Menu.json", R"({ // comments are allowed
     "objects": [{"name": "Title"}]})");
@@ -239,7 +239,7 @@ TEST(SceneLoader, LoadsScenesByNameFromTheAssetsFolder) {
   EXPECT_EQ(world.sceneName(), "Menu");
 }
 
-TEST(SceneLoader, TemplateInstancesTakeOverridesAndKeepInnerReferences) {
+TEST(SceneLoader, template_instances_take_overrides_and_keep_inner_references) {
   TempAssets assets;
   assets.write("templates/Enemy.json", R"({
     "name": "Enemy", "tag": "Musuh",
@@ -294,7 +294,7 @@ TEST(SceneLoader, a_fault_in_a_part_names_the_part_and_loads_nothing) {
             std::string::npos);
 }
 
-TEST(EventHooks, BoundByNameWithEachArgumentType) {
+TEST(EventHooks, bound_by_name_with_each_argument_type) {
   TempAssets assets;
   World world;
   auto call = [](const char* op, nlohmann::json arg) {
@@ -323,7 +323,7 @@ TEST(EventHooks, BoundByNameWithEachArgumentType) {
   EXPECT_FALSE(world.findByPath("Hub")->activeSelf()) << "effects are visible at once";
 }
 
-TEST(EventHooks, SeveralArgumentsReachTheOverloadWithAsManyParameters) {
+TEST(EventHooks, several_arguments_reach_the_overload_with_as_many_parameters) {
   TempAssets assets;
   World world;
   auto call = [](const char* op, nlohmann::json args) {
@@ -341,7 +341,7 @@ TEST(EventHooks, SeveralArgumentsReachTheOverloadWithAsManyParameters) {
   EXPECT_EQ(world.findComponent<Receiver>()->calls, expected);
 }
 
-TEST(EventHooks, ACloneCallsWithItsOwnObjectsAmongSeveralArguments) {
+TEST(EventHooks, a_clone_calls_with_its_own_objects_among_several_arguments) {
   TempAssets assets;
   assets.write("templates/Crate.json", R"({"name": "Crate",
     "components": [{"type": "Holder", "OnHit": [{"target": "Crate/Lid", "call": "Place", "args": [{"object": "Crate"}, 1, true]}]}],
@@ -355,7 +355,7 @@ TEST(EventHooks, ACloneCallsWithItsOwnObjectsAmongSeveralArguments) {
   EXPECT_EQ(lid->calls, std::vector<std::string>{"place C2 1 on"});
 }
 
-TEST(EventHooks, ACallWhoseTargetIsGoneIsLoggedAndSkipped) {
+TEST(EventHooks, a_call_whose_target_is_gone_is_logged_and_skipped) {
   TempAssets assets;
   World world;
   nlohmann::json hook = {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "Ping"}},
@@ -373,7 +373,7 @@ TEST(EventHooks, ACallWhoseTargetIsGoneIsLoggedAndSkipped) {
   EXPECT_EQ(listened, 1) << "the rest of the hook still runs";
 }
 
-TEST(EventHooks, ListenersTiedToAComponentAreDroppedWithIt) {
+TEST(EventHooks, listeners_tied_to_a_component_are_dropped_with_it) {
   World world;
   SceneObject& o = world.createObject("o");
   Receiver& r = o.addComponent<Receiver>();
@@ -387,7 +387,7 @@ TEST(EventHooks, ListenersTiedToAComponentAreDroppedWithIt) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST(Registry, ClonedHooksPointIntoTheClone) {
+TEST(Registry, cloned_hooks_point_into_the_clone) {
   TempAssets assets;
   World world;
   nlohmann::json hook = {{{"target", "Player/Model"}, {"component", "Receiver"}, {"call", "Ping"}}};

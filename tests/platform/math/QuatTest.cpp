@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "platform/math/Quat.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
+using hantu::test::expectNear;
 
 // Same rotation: q and -q are equal rotations.
 void expectSameRotation(Quat a, Quat b, float toleranceDegrees = 0.01f) {

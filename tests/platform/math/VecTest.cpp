@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "platform/math/Vec.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using hantu::test::expectNear;
 
 TEST(Vec3, normalized_has_length_one_in_the_same_direction) {
   expectNear(Vec3{3, 0, 4}.normalized(), {0.6f, 0, 0.8f});

@@ -8,6 +8,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavigationWorld.h"
+#include "TestSupport.h"
 
 namespace hantu::testing {
 
@@ -39,7 +40,7 @@ class NavTest : public ::testing::Test {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
 
   // Runs frames until the agent stands within its stopping distance, at most `limit` frames;

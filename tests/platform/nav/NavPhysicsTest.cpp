@@ -9,6 +9,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 using namespace hantu::testing;
@@ -124,7 +125,7 @@ class AgentBodyTest : public ::testing::Test {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
 };
 

@@ -23,6 +23,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpSystem.h"
 #include "LoopbackServer.h"
+#include "TestSupport.h"
 
 extern char** environ;
 
@@ -325,7 +326,7 @@ TEST_F(FrameLoop, a_callback_runs_once_on_a_later_frame) {
   });
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(calls, 0) << "not on the frame that asked";
-  for (int i = 0; i < 5; ++i) world.step(1.0f / 60);
+  hantu::test::frames(world, 5, 1.0f / 60);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(calledFrame, asked + 1);
   EXPECT_EQ(world.subsystem<HttpSystem>()->watching(), 0u);
@@ -340,7 +341,7 @@ TEST_F(FrameLoop, a_callback_whose_component_is_gone_is_dropped) {
   auto r = http.get(owner, server.url("/silent"), [&](const HttpRequest&) { ++calls; }, o);
   world.destroy(panel);
   ASSERT_TRUE(stepUntil([&] { return r->isDone(); }));
-  for (int i = 0; i < 3; ++i) world.step(1.0f / 60);
+  hantu::test::frames(world, 3, 1.0f / 60);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(world.subsystem<HttpSystem>()->watching(), 0u);
 }
@@ -351,7 +352,7 @@ TEST_F(FrameLoop, a_sequence_cancelled_while_waiting_never_resumes) {
   f.startSequence(f.fetch());
   world.step(1.0f / 60);
   f.object().setActive(false);
-  for (int i = 0; i < 10; ++i) world.step(1.0f / 60);
+  hantu::test::frames(world, 10, 1.0f / 60);
   EXPECT_FALSE(f.finished);
 }
 

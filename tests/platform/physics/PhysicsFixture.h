@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "TestSupport.h"
 
 namespace hantu::testing {
 
@@ -54,7 +55,7 @@ class PhysicsTest : public ::testing::Test {
 
   PhysicsWorld& physics() { return world.need<PhysicsWorld>(); }
   void steps(int n) {
-    for (int i = 0; i < n; ++i) world.step(kStep);
+    hantu::test::frames(world, n, kStep);
   }
 
   SceneObject& box(const std::string& name, Vec3 position, Vec3 size = {1, 1, 1}, bool trigger = false) {

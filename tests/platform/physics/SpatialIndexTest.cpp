@@ -11,6 +11,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/physics/SpatialIndex.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 using namespace hantu::testing;
@@ -417,7 +418,7 @@ const PlacementCase kPlacementCases[] = {
      [](World& w, PhysicsWorld&) -> SceneObject& {
        Rigidbody& rb = floatingBall(w, "Ball", {-30, 0, 0});
        rb.setVelocity({34, 0, 0});
-       for (int i = 0; i < 50; ++i) w.step(0.02f);
+       hantu::test::frames(w, 50, 0.02f);
        SceneObject& o = rb.object();
        w.destroy(rb);
        w.step(0.02f);

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/VolumeSensor.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 
@@ -164,7 +165,7 @@ TEST_F(VolumeSensorTest, pulses_each_frame_when_asked) {
 TEST_F(VolumeSensorTest, pulses_on_an_interval_of_game_time) {
   sensor.pulseInterval = 0.1f;
   target("Kid", {0, 0, 2});
-  for (int i = 0; i < 4; ++i) world.step(0.02f);
+  hantu::test::frames(world, 4, 0.02f);
   EXPECT_TRUE(seen().empty());
   world.step(0.02f);
   EXPECT_EQ(seen(), Names{"Kid"});

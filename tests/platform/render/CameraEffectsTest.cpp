@@ -23,12 +23,12 @@ class EffectsFixture : public ::testing::Test {
   CameraEffects* effects = nullptr;
 };
 
-TEST_F(EffectsFixture, EffectsLiveOnTheMainCameraAndAreFoundAgain) {
+TEST_F(EffectsFixture, effects_live_on_the_main_camera_and_are_found_again) {
   EXPECT_EQ(&effects->object(), &camera->object());
   EXPECT_EQ(&CameraEffects::of(world), effects);
 }
 
-TEST_F(EffectsFixture, ShakeJittersThenDiesOutAfterItsTime) {
+TEST_F(EffectsFixture, shake_jitters_then_dies_out_after_its_time) {
   effects->shake(0.2f);
   EXPECT_TRUE(effects->isShaking());
   float largestEarly = 0, largestLate = 0;
@@ -48,7 +48,7 @@ TEST_F(EffectsFixture, ShakeJittersThenDiesOutAfterItsTime) {
   EXPECT_EQ(camera->transform().position(), Vec3{});  // the transform is never touched
 }
 
-TEST_F(EffectsFixture, AShorterShakeDoesNotCutALongerOneShort) {
+TEST_F(EffectsFixture, a_shorter_shake_does_not_cut_a_longer_one_short) {
   effects->shake(0.5f);
   world.step(0.1f);
   effects->shake(0.2f);
@@ -57,14 +57,14 @@ TEST_F(EffectsFixture, AShorterShakeDoesNotCutALongerOneShort) {
   EXPECT_NEAR(effects->shakeRemaining(), 0.6f, 1e-4f);
 }
 
-TEST_F(EffectsFixture, ShakeRunsOnWhileTheGameIsFrozen) {
+TEST_F(EffectsFixture, shake_runs_on_while_the_game_is_frozen) {
   world.time().timeScale = 0;
   effects->shake(0.2f);
   run(0.25f, 0.05f);
   EXPECT_FALSE(effects->isShaking());
 }
 
-TEST_F(EffectsFixture, FlashFadesFromItsColourToNothing) {
+TEST_F(EffectsFixture, flash_fades_from_its_colour_to_nothing) {
   effects->flash(Color::red(), 0.1f);
   Color c = effects->flashColor();
   EXPECT_EQ(c, Color::red());
@@ -77,7 +77,7 @@ TEST_F(EffectsFixture, FlashFadesFromItsColourToNothing) {
   EXPECT_EQ(effects->flashColor().a, 0);
 }
 
-TEST_F(EffectsFixture, NonPositiveTimesDoNothing) {
+TEST_F(EffectsFixture, non_positive_times_do_nothing) {
   effects->shake(0);
   effects->shake(-1);
   effects->flash(Color::red(), 0);
@@ -86,7 +86,7 @@ TEST_F(EffectsFixture, NonPositiveTimesDoNothing) {
   EXPECT_FALSE(effects->isFlashing());
 }
 
-TEST(CameraEffectsElsewhere, ACameraThatStopsBeingMainIsLeftSteady) {
+TEST(CameraEffectsElsewhere, a_camera_that_stops_being_main_is_left_steady) {
   World world;
   SceneObject& a = world.createObject("A");
   a.setTag("MainCamera");
@@ -104,7 +104,7 @@ TEST(CameraEffectsElsewhere, ACameraThatStopsBeingMainIsLeftSteady) {
   EXPECT_NE(second.renderOffset, Vec3{});
 }
 
-TEST(CameraEffectsWithoutCamera, StillTrackState) {
+TEST(CameraEffectsWithoutCamera, still_track_state) {
   World world;
   CameraEffects& fx = CameraEffects::of(world);
   fx.shake(0.2f);

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCameraRig.h"
+#include "TestSupport.h"
 
 namespace hantu {
 namespace {
@@ -48,7 +49,7 @@ class CameraObstacleTest : public ::testing::Test {
     return o;
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    hantu::test::frames(world, n, kFrame);
   }
   float cameraDistance() const { return (camera->transform().position() - rig->pivot()).length(); }
   // Nothing solid but the player between the camera and the look-at point.

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/render/DamageNumberSpawner.h"
 #include "platform/render/TextMesh3D.h"
+#include "TestSupport.h"
 
 namespace hantu {
 namespace {
@@ -14,7 +15,7 @@ struct NumberCase {
 
 class ShortestNumber : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(ShortestNumber, PrintsTheShortestFormThatReadsBack) {
+TEST_P(ShortestNumber, prints_the_shortest_form_that_reads_back) {
   EXPECT_EQ(shortestNumber(GetParam().value), GetParam().text);
 }
 
@@ -37,7 +38,7 @@ class DamageNumberFixture : public ::testing::Test {
   DamageNumberSpawner& spawner;
 };
 
-TEST_F(DamageNumberFixture, SpawnedNumberShowsTheValueAboveThePosition) {
+TEST_F(DamageNumberFixture, spawned_number_shows_the_value_above_the_position) {
   SceneObject& popup = spawner.spawn({1, 2, 3}, 137.5f);
   auto* label = popup.getComponent<TextMesh3D>();
   ASSERT_NE(label, nullptr);
@@ -46,31 +47,31 @@ TEST_F(DamageNumberFixture, SpawnedNumberShowsTheValueAboveThePosition) {
   EXPECT_TRUE(label->faceCamera);
 }
 
-TEST_F(DamageNumberFixture, NumberRisesFadesAndIsDestroyedAfterItsLifetime) {
+TEST_F(DamageNumberFixture, number_rises_fades_and_is_destroyed_after_its_lifetime) {
   Ref<SceneObject> popup = spawner.spawn({0, 0, 0}, 150);
   auto* label = popup->getComponent<TextMesh3D>();
-  for (int i = 0; i < 30; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 30, 1 / 60.0f);
   EXPECT_NEAR(popup->transform().position().y, 2 + 1.5f * 0.5f, 1e-3f);
   EXPECT_NEAR(label->color.a, 1, 1e-3f);
-  for (int i = 0; i < 24; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 24, 1 / 60.0f);
   ASSERT_TRUE(popup);
   EXPECT_LT(label->color.a, 0.5f);
   EXPECT_GT(label->color.a, 0);
-  for (int i = 0; i < 7; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 7, 1 / 60.0f);
   EXPECT_FALSE(popup);
 }
 
-TEST_F(DamageNumberFixture, EachSpawnIsItsOwnObject) {
+TEST_F(DamageNumberFixture, each_spawn_is_its_own_object) {
   Ref<SceneObject> a = spawner.spawn({0, 0, 0}, 10);
-  for (int i = 0; i < 30; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 30, 1 / 60.0f);
   Ref<SceneObject> b = spawner.spawn({0, 0, 0}, 20);
-  for (int i = 0; i < 31; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 31, 1 / 60.0f);
   EXPECT_FALSE(a);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->getComponent<TextMesh3D>()->text, "20");
 }
 
-TEST_F(DamageNumberFixture, ATemplateIsClonedAndGivenTheNumber) {
+TEST_F(DamageNumberFixture, a_template_is_cloned_and_given_the_number) {
   SceneObject& tmpl = world.createDetached("PopupTemplate");
   world.markTemplate(tmpl);
   SceneObject& child = world.createDetached("Label");
@@ -84,7 +85,7 @@ TEST_F(DamageNumberFixture, ATemplateIsClonedAndGivenTheNumber) {
   EXPECT_EQ(label->text, "42");
   EXPECT_EQ(label->color.r, 1);
   EXPECT_EQ(popup->transform().position(), (Vec3{5, 2, 0}));
-  for (int i = 0; i < 70; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, 70, 1 / 60.0f);
   EXPECT_FALSE(popup);
 }
 

@@ -20,7 +20,7 @@ class Slots : public ::testing::Test {
   std::shared_ptr<Material> shared;
 };
 
-TEST_F(Slots, MaterialIsAnInstanceMadeOnceAndLeavesTheSharedOneAlone) {
+TEST_F(Slots, material_is_an_instance_made_once_and_leaves_the_shared_one_alone) {
   auto inst = renderer.material();
   EXPECT_NE(inst, shared);
   EXPECT_EQ(inst->color, Color::red());
@@ -30,7 +30,7 @@ TEST_F(Slots, MaterialIsAnInstanceMadeOnceAndLeavesTheSharedOneAlone) {
   EXPECT_EQ(shared->mainTextureOffset, (Vec2{0, 0}));
 }
 
-TEST_F(Slots, SettingAMaterialReplacesTheInstance) {
+TEST_F(Slots, setting_a_material_replaces_the_instance) {
   auto first = renderer.material();
   auto skin = std::make_shared<Material>();
   renderer.setMaterial(skin);
@@ -40,7 +40,7 @@ TEST_F(Slots, SettingAMaterialReplacesTheInstance) {
   EXPECT_NE(second, first);
 }
 
-TEST_F(Slots, AMaterialWrittenIntoTheListIsInstancedAgainNotChangedInPlace) {
+TEST_F(Slots, a_material_written_into_the_list_is_instanced_again_not_changed_in_place) {
   // Scene data and the runner write the list directly, past setMaterial.
   renderer.material();
   auto skin = std::make_shared<Material>();
@@ -52,7 +52,7 @@ TEST_F(Slots, AMaterialWrittenIntoTheListIsInstancedAgainNotChangedInPlace) {
   EXPECT_EQ(renderer.mainTextureOffset(), (Vec2{0.5f, 0}));
 }
 
-TEST_F(Slots, WritingTheOffsetItAlreadyHasMakesNoInstance) {
+TEST_F(Slots, writing_the_offset_it_already_has_makes_no_instance) {
   renderer.setMainTextureOffset({0, 0});
   renderer.setMainTextureScale({1, 1});
   EXPECT_EQ(renderer.sharedMaterial(), shared);
@@ -61,7 +61,7 @@ TEST_F(Slots, WritingTheOffsetItAlreadyHasMakesNoInstance) {
   EXPECT_EQ(shared->mainTextureScale, (Vec2{1, 1}));
 }
 
-TEST_F(Slots, TheSecondSlotGrowsTheListAndDrawsItsOwnMaterial) {
+TEST_F(Slots, the_second_slot_grows_the_list_and_draws_its_own_material) {
   auto overlay = std::make_shared<Material>();
   renderer.setMaterialAt(1, overlay);
   EXPECT_EQ(renderer.materialCount(), 2);
@@ -74,7 +74,7 @@ TEST_F(Slots, TheSecondSlotGrowsTheListAndDrawsItsOwnMaterial) {
   EXPECT_EQ(renderer.drawMaterial(2)->color, renderer.color);
 }
 
-TEST_F(Slots, ANegativeSlotIsRefusedWithAWarning) {
+TEST_F(Slots, a_negative_slot_is_refused_with_a_warning) {
   LogCapture log;
   renderer.setMaterialAt(-1, shared);
   EXPECT_EQ(renderer.materialAt(-1), nullptr);
@@ -82,7 +82,7 @@ TEST_F(Slots, ANegativeSlotIsRefusedWithAWarning) {
   EXPECT_EQ(renderer.materialCount(), 1);
 }
 
-TEST_F(Slots, WithoutMaterialsTheInstanceStartsFromTheInlineColour) {
+TEST_F(Slots, without_materials_the_instance_starts_from_the_inline_colour) {
   auto& plain = world.createObject("Plain").addComponent<MeshRenderer>();
   plain.color = Color{0, 0, 1, 1};
   EXPECT_EQ(plain.materialCount(), 1);
@@ -91,7 +91,7 @@ TEST_F(Slots, WithoutMaterialsTheInstanceStartsFromTheInlineColour) {
   EXPECT_EQ(inst->color, plain.color);
 }
 
-TEST_F(Slots, ACloneMakesItsOwnInstance) {
+TEST_F(Slots, a_clone_makes_its_own_instance) {
   auto inst = renderer.material();
   SceneObject& copy = world.clone(renderer.object());
   auto* other = copy.getComponent<MeshRenderer>();
@@ -103,7 +103,7 @@ TEST_F(Slots, ACloneMakesItsOwnInstance) {
   EXPECT_EQ(inst->color, Color::red());
 }
 
-TEST_F(Slots, HidingKeepsTheComponentButStopsDrawing) {
+TEST_F(Slots, hiding_keeps_the_component_but_stops_drawing) {
   renderer.setVisible(false);
   EXPECT_FALSE(renderer.isVisible());
   EXPECT_FALSE(renderer.enabled());

@@ -17,7 +17,7 @@ struct PrimitiveCase {
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(Primitives, HaveTheDocumentedSizeAndFaceOutward) {
+TEST_P(Primitives, have_the_documented_size_and_face_outward) {
   auto mesh = primitiveMesh(GetParam().name);
   ASSERT_NE(mesh, nullptr);
   for (int i = 0; i < 3; ++i) {
@@ -51,14 +51,14 @@ INSTANTIATE_TEST_SUITE_P(All, Primitives,
                              {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
                          }));
 
-TEST(Obj, TriangleFileGivesOneTriangleMirroredIntoOurFrame) {
+TEST(Obj, triangle_file_gives_one_triangle_mirrored_into_our_frame) {
   auto m = parseObj("# a triangle\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   ASSERT_EQ(m->indices.size(), 3u);
   // Facing +z in the file's right-handed frame is facing -z in ours.
   for (const auto& v : m->vertices) EXPECT_NEAR(v.normal.z, -1, 1e-5f);
 }
 
-TEST(Obj, PolygonsAreFannedAndNegativeIndicesCountFromTheEnd) {
+TEST(Obj, polygons_are_fanned_and_negative_indices_count_from_the_end) {
   auto m = parseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf -4/1/1 -3/1/1 -2/1/1 -1/1/1\n");
   EXPECT_EQ(m->indices.size(), 6u);
   EXPECT_EQ(m->vertices.size(), 4u);
@@ -71,7 +71,7 @@ struct BadObj {
 
 class MalformedObj : public ::testing::TestWithParam<BadObj> {};
 
-TEST_P(MalformedObj, IsRefusedWithTheLine) {
+TEST_P(MalformedObj, is_refused_with_the_line) {
   try {
     parseObj(GetParam().text);
     FAIL() << "accepted";
@@ -106,7 +106,7 @@ class ModelFiles : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(ModelFiles, AModelFileLoadsThroughTheAssetLibrary) {
+TEST_F(ModelFiles, a_model_file_loads_through_the_asset_library) {
   std::ofstream(dir / "models/tri.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
   LogCapture log;
   auto m = findMesh("models/tri.obj");
@@ -122,7 +122,7 @@ struct MissingCase {
 
 class BrokenModels : public ModelFiles, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(BrokenModels, GiveOneWarningNamingTheFileAndACube) {
+TEST_P(BrokenModels, give_one_warning_naming_the_file_and_a_cube) {
   if (GetParam().contents) std::ofstream(dir / GetParam().name) << GetParam().contents;
   LogCapture log;
   auto m = findMesh(GetParam().name);

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "TestSupport.h"
 
 namespace hantu {
 namespace {
@@ -18,19 +19,19 @@ class ParticleFixture : public ::testing::Test {
     return ps;
   }
   void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i) world.step(0.01f);
+    hantu::test::frames(world, static_cast<int>(seconds * 100 + 0.5f), 0.01f);
   }
   World world;
 };
 
-TEST_F(ParticleFixture, PlayOnAwakeStartsWhenTheObjectIsEnabled) {
+TEST_F(ParticleFixture, play_on_awake_starts_when_the_object_is_enabled) {
   ParticleSystem& ps = make(true);
   EXPECT_TRUE(ps.isEmitting());
   ParticleSystem& idle = make(false);
   EXPECT_FALSE(idle.isPlaying());
 }
 
-TEST_F(ParticleFixture, EmitsAtItsRateAndParticlesDieAfterTheirLifetime) {
+TEST_F(ParticleFixture, emits_at_its_rate_and_particles_die_after_their_lifetime) {
   ParticleSystem& ps = make();
   ps.play();
   run(0.3f);
@@ -41,7 +42,7 @@ TEST_F(ParticleFixture, EmitsAtItsRateAndParticlesDieAfterTheirLifetime) {
   for (const auto& p : ps.particles()) EXPECT_LT(p.age, p.lifetime);
 }
 
-TEST_F(ParticleFixture, StopEndsEmissionAndPlayingEndsWithTheLastParticle) {
+TEST_F(ParticleFixture, stop_ends_emission_and_playing_ends_with_the_last_particle) {
   ParticleSystem& ps = make();
   ps.play();
   run(0.5f);
@@ -53,7 +54,7 @@ TEST_F(ParticleFixture, StopEndsEmissionAndPlayingEndsWithTheLastParticle) {
   EXPECT_TRUE(ps.particles().empty());
 }
 
-TEST_F(ParticleFixture, ANonLoopingSystemStopsAfterItsDuration) {
+TEST_F(ParticleFixture, a_non_looping_system_stops_after_its_duration) {
   ParticleSystem& ps = make();
   ps.looping = false;
   ps.duration = 0.2f;
@@ -63,7 +64,7 @@ TEST_F(ParticleFixture, ANonLoopingSystemStopsAfterItsDuration) {
   EXPECT_LE(ps.particles().size(), 2u);
 }
 
-TEST_F(ParticleFixture, ParticlesMoveAlongTheEmitterDirectionWithinTheCone) {
+TEST_F(ParticleFixture, particles_move_along_the_emitter_direction_within_the_cone) {
   ParticleSystem& ps = make();
   ps.object().transform().setEulerAngles({0, 90, 0});
   ps.direction = {0, 0, 1};  // forward of an emitter turned to face +x
@@ -78,7 +79,7 @@ TEST_F(ParticleFixture, ParticlesMoveAlongTheEmitterDirectionWithinTheCone) {
   }
 }
 
-TEST_F(ParticleFixture, NeverExceedsTheParticleCapAndAStallDoesNotFlood) {
+TEST_F(ParticleFixture, never_exceeds_the_particle_cap_and_a_stall_does_not_flood) {
   ParticleSystem& ps = make();
   ps.emissionRate = 1000;
   ps.lifetime = 10;
@@ -88,7 +89,7 @@ TEST_F(ParticleFixture, NeverExceedsTheParticleCapAndAStallDoesNotFlood) {
   EXPECT_EQ(ps.particles().size(), 40u);
 }
 
-TEST_F(ParticleFixture, SizeAndColourBlendOverLife) {
+TEST_F(ParticleFixture, size_and_colour_blend_over_life) {
   ParticleSystem& ps = make();
   Particle p;
   p.lifetime = 2;

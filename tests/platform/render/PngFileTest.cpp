@@ -21,7 +21,7 @@ class Png : public ::testing::Test {
   std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255};
 };
 
-TEST_F(Png, WritesAFileThatStartsWithThePngSignature) {
+TEST_F(Png, writes_a_file_that_starts_with_the_png_signature) {
   std::string error;
   fs::path out = dir / "shot.png";
   ASSERT_TRUE(writePng(out.string(), 2, 1, red, error)) << error;
@@ -37,7 +37,7 @@ struct BadOut {
   const char* fragment;
 };
 
-TEST_F(Png, RefusesBadPathsAndPicturesBeforeWriting) {
+TEST_F(Png, refuses_bad_paths_and_pictures_before_writing) {
   const std::vector<BadOut> cases = {
       {"shot.jpg", 2, 1, "must name a .png file"},
       {"", 2, 1, "must name a .png file"},

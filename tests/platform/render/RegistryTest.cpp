@@ -20,7 +20,7 @@ struct FieldsCase {
 
 class RenderFields : public ::testing::TestWithParam<FieldsCase> {};
 
-TEST_P(RenderFields, EveryDocumentedFieldLoads) {
+TEST_P(RenderFields, every_documented_field_loads) {
   const TypeInfo* info = Registry::instance().find(GetParam().type);
   ASSERT_NE(info, nullptr) << GetParam().type;
   World world;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "skyBottomColor": [0.2, 0.2, 0.2]})"},
     }));
 
-TEST(RenderFieldValues, LoadedValuesLandInTheComponent) {
+TEST(RenderFieldValues, loaded_values_land_in_the_component) {
   World world;
   SceneObject& o = world.createObject("Rig");
   auto& rig = o.addComponent<FollowCameraRig>();
@@ -78,7 +78,7 @@ TEST(RenderFieldValues, LoadedValuesLandInTheComponent) {
   EXPECT_EQ(rig.horizontalAxis, 33);
 }
 
-TEST(RenderFieldValues, AnUnknownFieldFailsTheLoadNamingIt) {
+TEST(RenderFieldValues, an_unknown_field_fails_the_load_naming_it) {
   World world;
   auto& cam = world.createObject("Cam").addComponent<Camera>();
   LoadContext ctx;

@@ -21,7 +21,7 @@ const Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255};
 
 using Render = RenderFixture;
 
-TEST_F(Render, CubeShowsItsColourWhereItIsAndTheClearColourElsewhere) {
+TEST_F(Render, cube_shows_its_colour_where_it_is_and_the_clear_colour_elsewhere) {
   addCamera();
   addShape("cube", {0, 0, 0}, flat(Color::red()));
   frame();
@@ -34,7 +34,7 @@ TEST_F(Render, CubeShowsItsColourWhereItIsAndTheClearColourElsewhere) {
   EXPECT_LT(red, 1400);
 }
 
-TEST_F(Render, ObjectToTheRightAppearsOnTheRightOfTheScreen) {
+TEST_F(Render, object_to_the_right_appears_on_the_right_of_the_screen) {
   addCamera();
   addShape("cube", {2, 0, 0}, flat(Color::red()));
   frame();
@@ -46,14 +46,14 @@ TEST_F(Render, ObjectToTheRightAppearsOnTheRightOfTheScreen) {
   EXPECT_GT(s.x, kWidth / 2);
 }
 
-TEST_F(Render, InsideFacesAreCulled) {
+TEST_F(Render, inside_faces_are_culled) {
   addCamera({0, 0, 0});
   addShape("cube", {0, 0, 0}, flat(Color::red()), {4, 4, 4});
   frame();
   EXPECT_EQ(count([](Rgba p) { return near(p, {255, 0, 0, 255}); }), 0);
 }
 
-TEST_F(Render, LightFacingTheSurfaceBrightensIt) {
+TEST_F(Render, light_facing_the_surface_brightens_it) {
   addCamera();
   auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
   settings.ambientColor = {0.2f, 0.2f, 0.2f, 1};
@@ -73,7 +73,7 @@ TEST_F(Render, LightFacingTheSurfaceBrightensIt) {
   EXPECT_NEAR(center().r, 0.7 * 255, 4);
 }
 
-TEST_F(Render, TransparentColourBlendsWithWhatIsBehind) {
+TEST_F(Render, transparent_colour_blends_with_what_is_behind) {
   addCamera();
   addShape("quad", {0, 0, 0}, flat({1, 0, 0, 0.5f}), {3, 3, 1});
   frame();
@@ -82,7 +82,7 @@ TEST_F(Render, TransparentColourBlendsWithWhatIsBehind) {
   EXPECT_NEAR(c.b, 128, 3);
 }
 
-TEST_F(Render, NearerTransparentSurfaceIsDrawnLast) {
+TEST_F(Render, nearer_transparent_surface_is_drawn_last) {
   addCamera();
   addShape("quad", {0, 0, 1}, flat({0, 1, 0, 0.5f}), {3, 3, 1});  // behind
   addShape("quad", {0, 0, 0}, flat({1, 0, 0, 0.5f}), {3, 3, 1});  // in front
@@ -94,7 +94,7 @@ TEST_F(Render, NearerTransparentSurfaceIsDrawnLast) {
   EXPECT_NEAR(c.b, 64, 3);
 }
 
-TEST_F(Render, HiddenSkinnedBodyDrawsNothingUntilShownAgain) {
+TEST_F(Render, hidden_skinned_body_draws_nothing_until_shown_again) {
   addCamera();
   SceneObject& body = world->createObject("Pocong");
   auto& skin = body.addComponent<SkinnedMeshRenderer>();
@@ -113,7 +113,7 @@ TEST_F(Render, HiddenSkinnedBodyDrawsNothingUntilShownAgain) {
   EXPECT_TRUE(near(center(), {0, 255, 0, 255}));
 }
 
-TEST_F(Render, PartsFollowTheirBone) {
+TEST_F(Render, parts_follow_their_bone) {
   addCamera();
   SceneObject& body = world->createObject("Kunti");
   SceneObject& head = world->createObject("Head", &body.transform());
@@ -128,7 +128,7 @@ TEST_F(Render, PartsFollowTheirBone) {
   EXPECT_TRUE(near(center(), kRed));
 }
 
-TEST_F(Render, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+TEST_F(Render, inactive_objects_and_disabled_renderers_are_not_drawn) {
   addCamera();
   MeshRenderer& r = addShape("sphere", {0, 0, 0}, flat(Color::red()));
   r.object().setActive(false);
@@ -140,7 +140,7 @@ TEST_F(Render, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
   EXPECT_TRUE(near(center(), kBlue));
 }
 
-TEST_F(Render, MissingPictureShowsTheMagentaPlaceholderWithOneWarning) {
+TEST_F(Render, missing_picture_shows_the_magenta_placeholder_with_one_warning) {
   auto dir = std::filesystem::temp_directory_path() / ("hantu_render_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   AssetLibrary::instance().setRoot(dir.string());
@@ -159,7 +159,7 @@ TEST_F(Render, MissingPictureShowsTheMagentaPlaceholderWithOneWarning) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(Render, MissingOrBrokenMaterialFilesShowMagenta) {
+TEST_F(Render, missing_or_broken_material_files_show_magenta) {
   auto dir = std::filesystem::temp_directory_path() / ("hantu_mat_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "materials");
   std::ofstream(dir / "materials/broken.json") << "{ \"color\": [1, 0, ";
@@ -189,7 +189,7 @@ TEST_F(Render, MissingOrBrokenMaterialFilesShowMagenta) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(Render, ScrollingTheTextureOffsetOfTheInstanceMovesThePicture) {
+TEST_F(Render, scrolling_the_texture_offset_of_the_instance_moves_the_picture) {
   // Left half red, right half green.
   std::vector<uint8_t> px(2 * 1 * 4);
   px[0] = 255, px[3] = 255, px[5] = 255, px[7] = 255;
@@ -210,7 +210,7 @@ TEST_F(Render, ScrollingTheTextureOffsetOfTheInstanceMovesThePicture) {
   EXPECT_EQ(other.sharedMaterial(), shared);
 }
 
-TEST_F(Render, FlashCoversTheScreenAndFades) {
+TEST_F(Render, flash_covers_the_screen_and_fades) {
   addCamera();
   auto& fx = CameraEffects::of(*world);
   fx.flash(Color::red(), 0.1f);
@@ -221,7 +221,7 @@ TEST_F(Render, FlashCoversTheScreenAndFades) {
   EXPECT_TRUE(near(at(3, 3), kBlue));
 }
 
-TEST_F(Render, ShakeMovesThePicture) {
+TEST_F(Render, shake_moves_the_picture) {
   addCamera();
   addShape("cube", {0, 0, 0}, flat(Color::red()));
   frame();
@@ -235,7 +235,7 @@ TEST_F(Render, ShakeMovesThePicture) {
   EXPECT_EQ(pixels, still);
 }
 
-TEST_F(Render, TextLabelDrawsWhiteGlyphsFacingTheCamera) {
+TEST_F(Render, text_label_draws_white_glyphs_facing_the_camera) {
   addCamera({0, 0, -5}, {0, 30, 0});
   SceneObject& o = world->createObject("Label");
   o.transform().setPosition(Camera::main(*world)->transform().forward() * 5 + Vec3{0, 0, -5});
@@ -246,7 +246,7 @@ TEST_F(Render, TextLabelDrawsWhiteGlyphsFacingTheCamera) {
   EXPECT_GT(count([](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 30);
 }
 
-TEST_F(Render, MissingFontWarnsOnceAndStillShowsSomething) {
+TEST_F(Render, missing_font_warns_once_and_still_shows_something) {
   LogCapture log;
   renderer->text().setFontFiles("/nonexistent/font.ttf", "/nonexistent/font-bold.ttf");
   addCamera();
@@ -261,7 +261,7 @@ TEST_F(Render, MissingFontWarnsOnceAndStillShowsSomething) {
   renderer->text().setFontFiles(TextRaster::defaultFontFile(false), TextRaster::defaultFontFile(true));
 }
 
-TEST_F(Render, SpriteShowsItsPictureTintedByItsColour) {
+TEST_F(Render, sprite_shows_its_picture_tinted_by_its_colour) {
   addCamera();
   auto& sprite = world->createObject("Marker").addComponent<SpriteRenderer>();
   sprite.size = 2;
@@ -273,7 +273,7 @@ TEST_F(Render, SpriteShowsItsPictureTintedByItsColour) {
   EXPECT_TRUE(near(center(), kRed));
 }
 
-TEST_F(Render, ParticlesAppearAsSoftDots) {
+TEST_F(Render, particles_appear_as_soft_dots) {
   addCamera();
   auto& ps = world->createObject("Effect").addComponent<ParticleSystem>();
   ps.startSpeed = 0;
@@ -292,7 +292,7 @@ TEST_F(Render, ParticlesAppearAsSoftDots) {
   EXPECT_TRUE(near(center(), kBlue));
 }
 
-TEST_F(Render, CamerasDrawInDepthOrderAndHonourTheirLayers) {
+TEST_F(Render, cameras_draw_in_depth_order_and_honour_their_layers) {
   Camera& back = addCamera();
   back.depth = 0;
   SceneObject& o = world->createObject("Overlay Camera");
@@ -316,7 +316,7 @@ TEST_F(Render, CamerasDrawInDepthOrderAndHonourTheirLayers) {
   EXPECT_TRUE(near(center(), kRed));  // now drawn by the first camera
 }
 
-TEST_F(Render, SkyGradientFillsCamerasThatClearToTheSky) {
+TEST_F(Render, sky_gradient_fills_cameras_that_clear_to_the_sky) {
   Camera& cam = addCamera({0, 0, 0}, {-60, 0, 0});  // looking up
   cam.clearFlags = ClearFlags::Sky;
   auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
@@ -328,7 +328,7 @@ TEST_F(Render, SkyGradientFillsCamerasThatClearToTheSky) {
   EXPECT_LT(top.r, bottom.r);  // bluer toward the zenith
 }
 
-TEST_F(Render, FogFadesDistantSurfacesToTheFogColourUnlessTheCameraLeavesItOut) {
+TEST_F(Render, fog_fades_distant_surfaces_to_the_fog_colour_unless_the_camera_leaves_it_out) {
   Camera& cam = addCamera();
   auto& settings = world->createObject("Settings").addComponent<RenderSettings>();
   settings.fog = true;
@@ -343,7 +343,7 @@ TEST_F(Render, FogFadesDistantSurfacesToTheFogColourUnlessTheCameraLeavesItOut) 
   EXPECT_TRUE(near(center(), kRed));
 }
 
-TEST_F(Render, ShapesOfOneMeshAndPictureShareOneDrawCall) {
+TEST_F(Render, shapes_of_one_mesh_and_picture_share_one_draw_call) {
   addCamera({0, 0, -30});
   for (int i = 0; i < 100; ++i)
     addShape("cube", {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 5, 0},
@@ -354,7 +354,7 @@ TEST_F(Render, ShapesOfOneMeshAndPictureShareOneDrawCall) {
   EXPECT_EQ(renderer->stats().instances, 101);
 }
 
-TEST_F(Render, ObjectsOutsideTheViewAreCulled) {
+TEST_F(Render, objects_outside_the_view_are_culled) {
   addCamera();
   addShape("cube", {0, 0, -20}, flat(Color::red()));  // behind the camera
   addShape("cube", {0, 0, 0}, flat(Color::red()));
@@ -363,7 +363,7 @@ TEST_F(Render, ObjectsOutsideTheViewAreCulled) {
   EXPECT_EQ(renderer->stats().culled, 1);
 }
 
-TEST_F(Render, InterfaceIsDrawnOverTheSceneFromTheTopLeft) {
+TEST_F(Render, interface_is_drawn_over_the_scene_from_the_top_left) {
   addCamera();
   addShape("cube", {0, 0, 0}, flat(Color::red()), {5, 5, 5});
   renderer->setUiSource([](World&, Vec2) {
@@ -402,7 +402,7 @@ struct FillCase {
 
 class InterfaceFill : public RenderFixture, public ::testing::WithParamInterface<FillCase> {};
 
-TEST_P(InterfaceFill, CoversThePartOfTheImageItsAmountSays) {
+TEST_P(InterfaceFill, covers_the_part_of_the_image_its_amount_says) {
   const FillCase& c = GetParam();
   addCamera();
   renderer->setUiSource([c](World&, Vec2) {

@@ -43,7 +43,7 @@ class RenderTextures : public RenderFixture {
   std::shared_ptr<Texture> map;
 };
 
-TEST_F(RenderTextures, AnImageShowsWhatTheCameraDrewIntoTheTexture) {
+TEST_F(RenderTextures, an_image_shows_what_the_camera_drew_into_the_texture) {
   build();
   showOnScreen();
   frame();
@@ -51,13 +51,13 @@ TEST_F(RenderTextures, AnImageShowsWhatTheCameraDrewIntoTheTexture) {
   EXPECT_TRUE(near(at(3, 3), {0, 255, 0, 255}));
 }
 
-TEST_F(RenderTextures, TheTextureCameraDrawsNothingOnTheScreen) {
+TEST_F(RenderTextures, the_texture_camera_draws_nothing_on_the_screen) {
   build();
   frame();
   EXPECT_EQ(count([](Rgba p) { return near(p, {0, 0, 255, 255}); }), kWidth * kHeight);
 }
 
-TEST_F(RenderTextures, ConversionsUseTheTexturesSizeNotTheScreens) {
+TEST_F(RenderTextures, conversions_use_the_textures_size_not_the_screens) {
   build();
   Camera* c = world->findByPath("CamMap")->getComponent<Camera>();
   map = Texture::makeRenderTarget(200, 100);
@@ -77,7 +77,7 @@ struct FileCase {
 
 class RenderTextureFiles : public ::testing::TestWithParam<FileCase> {};
 
-TEST_P(RenderTextureFiles, ReadSizeOrRefuseSayingWhy) {
+TEST_P(RenderTextureFiles, read_size_or_refuse_saying_why) {
   const FileCase& c = GetParam();
   if (c.width == 0) {
     EXPECT_THROW(Texture::parseRenderTarget(c.text), std::exception) << c.text;

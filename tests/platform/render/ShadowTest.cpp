@@ -42,7 +42,7 @@ struct ShadowCase {
 
 class ShadowCases : public Shadows, public ::testing::WithParamInterface<ShadowCase> {};
 
-TEST_P(ShadowCases, GroundBelowTheCubeIsDarkerOnlyWhenTheLightAndCubeCast) {
+TEST_P(ShadowCases, ground_below_the_cube_is_darker_only_when_the_light_and_cube_cast) {
   const ShadowCase& c = GetParam();
   build(c.mode, c.cubeCasts);
   int below = groundAt({0, 0, 0}), open = groundAt({2.5f, 0, 0});
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShadowCases,
                            return n;
                          });
 
-TEST_F(Shadows, FullShadowLeavesTheAmbientLightAndHalfStrengthSitsBetween) {
+TEST_F(Shadows, full_shadow_leaves_the_ambient_light_and_half_strength_sits_between) {
   build(LightShadows::Hard, true, 1);
   int full = groundAt({0, 0, 0}), open = groundAt({2.5f, 0, 0});
   // Ambient (0.45, 0.45, 0.5) of a 0.8 grey: about 93 of 255 a channel.
@@ -76,7 +76,7 @@ TEST_F(Shadows, FullShadowLeavesTheAmbientLightAndHalfStrengthSitsBetween) {
   EXPECT_LT(half, open - 20);
 }
 
-TEST_F(Shadows, TheLitFaceOfTheCasterDoesNotShadowItself) {
+TEST_F(Shadows, the_lit_face_of_the_caster_does_not_shadow_itself) {
   build(LightShadows::Soft);
   // The cube's top faces the light; seen from above at 45 degrees its top is near its centre.
   Vec3 s = camera->worldToScreenPoint({0, 2.5f, 0.1f});

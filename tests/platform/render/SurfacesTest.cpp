@@ -30,7 +30,7 @@ class Surfaces : public RenderFixture {
   }
 };
 
-TEST_F(Surfaces, OrthographicSizeNotDistanceSetsHowLargeThingsLook) {
+TEST_F(Surfaces, orthographic_size_not_distance_sets_how_large_things_look) {
   Camera& cam = addCamera({0, 0, -5});
   cam.orthographic = true;
   cam.orthographicSize = 2;  // 4 units over 120 pixels: a unit is 30 pixels
@@ -47,7 +47,7 @@ TEST_F(Surfaces, OrthographicSizeNotDistanceSetsHowLargeThingsLook) {
 
 class OverlayText : public RenderFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(OverlayText, TextBehindAWallShowsOnlyWhenDrawnOverTheScene) {
+TEST_P(OverlayText, text_behind_a_wall_shows_only_when_drawn_over_the_scene) {
   addCamera({0, 0, -5});
   addShape("cube", {0, 0, 0}, flat(Color::red()), {6, 6, 1});
   SceneObject& o = world->createObject("Label");
@@ -66,7 +66,7 @@ TEST_P(OverlayText, TextBehindAWallShowsOnlyWhenDrawnOverTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(Overlay, OverlayText, ::testing::Bool());
 
-TEST_F(Surfaces, DamageNumbersAreNotHiddenInsideTheHeadThatWasHit) {
+TEST_F(Surfaces, damage_numbers_are_not_hidden_inside_the_head_that_was_hit) {
   addCamera({0, 0, -6});
   // The head, with the number spawned at its centre.
   addShape("sphere", {0, 0, 0}, flat(Color::red()), {3, 3, 3});
@@ -79,7 +79,7 @@ TEST_F(Surfaces, DamageNumbersAreNotHiddenInsideTheHeadThatWasHit) {
   EXPECT_GT(count(isWhite), 30);
 }
 
-TEST_F(Surfaces, TwoSurfacesOfAModelWearTheirOwnSlotsAndAThirdSlotDrawsOverTheLast) {
+TEST_F(Surfaces, two_surfaces_of_a_model_wear_their_own_slots_and_a_third_slot_draws_over_the_last) {
   // A sign: a left square, then a right square, each after its own usemtl.
   auto dir = std::filesystem::temp_directory_path() / ("hantu_obj_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "models");
@@ -103,7 +103,7 @@ TEST_F(Surfaces, TwoSurfacesOfAModelWearTheirOwnSlotsAndAThirdSlotDrawsOverTheLa
   std::filesystem::remove_all(dir);
 }
 
-TEST(ObjSurfaces, UsemtlSplitsTheIndicesAndSlotsPastTheLastDrawTheLast) {
+TEST(ObjSurfaces, usemtl_splits_the_indices_and_slots_past_the_last_draw_the_last) {
   auto one = parseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n");
   EXPECT_EQ(one->surfaceCount(), 1);  // a material before the first face starts no empty surface
   EXPECT_EQ(one->surfaceForSlot(3).indexCount, 3u);

@@ -27,7 +27,7 @@ namespace {
 long allocationsDuring(World& world, int frames) {
   allocations = 0;
   counting = true;
-  for (int i = 0; i < frames; ++i) world.step(1 / 60.0f);
+  hantu::test::frames(world, frames, 1 / 60.0f);
   counting = false;
   return allocations;
 }

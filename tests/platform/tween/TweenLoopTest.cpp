@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "TestSupport.h"
 
 using namespace hantu;
 using hantu::tweentest::near;
@@ -83,7 +84,7 @@ TEST(TweenLoopCurve, the_way_back_of_a_ping_pong_retraces_the_way_there) {
   World world;
   SceneObject& o = world.createObject("Looper");
   Tween::moveX(o, 10, 1.0f).setEase(Ease::OutQuad).setLoopPingPong();
-  for (int i = 0; i < 5; ++i) world.step(0.25f);
+  hantu::test::frames(world, 5, 0.25f);
   EXPECT_NEAR(o.transform().position().x, 10 * evaluate(Ease::OutQuad, 0.75f), 1e-4f);
 }
 
@@ -92,7 +93,7 @@ TEST(TweenLoopRotation, incremental_keeps_turning_by_the_same_step) {
   SceneObject& o = world.createObject("Spinner");
   o.transform().setEulerAngles({0, 10, 0});
   Tween::rotate(o, Vec3{0, 100, 0}, 1.0f).setEase(Ease::Linear).setLoopIncrement();
-  for (int i = 0; i < 10; ++i) world.step(0.25f);
+  hantu::test::frames(world, 10, 0.25f);
   EXPECT_TRUE(near(o.transform().rotation(), Quat::euler(0, 10 + 225, 0), 0.05f));
 }
 
@@ -101,7 +102,7 @@ TEST(TweenLoopRotation, incremental_adds_a_tilt_about_the_turned_axis_again) {
   SceneObject& o = world.createObject("Spinner");
   o.transform().setEulerAngles({0, 90, 0});
   Tween::rotate(o, Vec3{30, 90, 0}, 0.5f).setEase(Ease::Linear).setLoopIncrement(2);
-  for (int i = 0; i < 3; ++i) world.step(0.25f);
+  hantu::test::frames(world, 3, 0.25f);
   EXPECT_TRUE(near(o.transform().rotation(), Quat::euler(45, 90, 0), 0.05f));
   world.step(0.25f);
   EXPECT_TRUE(near(o.transform().rotation(), Quat::euler(60, 90, 0), 0.05f));
@@ -119,9 +120,9 @@ TEST(TweenLoopRotation, ping_pong_comes_back_to_the_start) {
   World world;
   SceneObject& o = world.createObject("Rocker");
   Tween::rotateLocal(o, Vec3{0, 0, 40}, 0.5f).setEase(Ease::InOutSine).setLoopPingPong();
-  for (int i = 0; i < 2; ++i) world.step(0.25f);
+  hantu::test::frames(world, 2, 0.25f);
   EXPECT_TRUE(near(o.transform().localRotation(), Quat::euler(0, 0, 40)));
-  for (int i = 0; i < 2; ++i) world.step(0.25f);
+  hantu::test::frames(world, 2, 0.25f);
   EXPECT_TRUE(near(o.transform().localRotation(), Quat::identity()));
 }
 
@@ -129,7 +130,7 @@ TEST(TweenLoopDelay, waits_only_before_the_first_cycle) {
   World world;
   SceneObject& o = world.createObject("Looper");
   Tween::moveX(o, 10, 0.5f).setEase(Ease::Linear).setDelay(0.5f).setLoopClamp();
-  for (int i = 0; i < 2; ++i) world.step(0.25f);
+  hantu::test::frames(world, 2, 0.25f);
   EXPECT_EQ(o.transform().position().x, 0);
   for (int i = 0; i < 3; ++i) world.step(0.25f);  // 0.75 s in: a quarter into the second cycle
   EXPECT_NEAR(o.transform().position().x, 5, 1e-4f);
@@ -139,7 +140,7 @@ TEST(TweenLoopZeroLength, an_endless_zero_length_loop_does_not_hang_the_frame) {
   World world;
   SceneObject& o = world.createObject("Looper");
   Tween::moveX(o, 1, 0.0f).setLoopIncrement();
-  for (int i = 0; i < 3; ++i) world.step(0.25f);
+  hantu::test::frames(world, 3, 0.25f);
   EXPECT_NEAR(o.transform().position().x, 3, 1e-5f);  // one cycle per update
 }
 

@@ -5,6 +5,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/tween/Tween.h"
+#include "TestSupport.h"
 
 namespace hantu::tweentest {
 
@@ -30,7 +31,7 @@ inline ::testing::AssertionResult near(Quat actual, Quat expected, float degrees
 class TweenFixture : public ::testing::Test {
  protected:
   void steps(int n, float seconds) {
-    for (int i = 0; i < n; ++i) world.step(seconds);
+    hantu::test::frames(world, n, seconds);
   }
   float x() const { return object.transform().position().x; }
 

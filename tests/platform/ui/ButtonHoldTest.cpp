@@ -23,7 +23,7 @@ Button& countingButton(SceneObject& o, Counts& n) {
 
 class ButtonHold : public UiFixture {};
 
-TEST_F(ButtonHold, PressAndReleaseFollowTheFingerAndTheClickComesOnRelease) {
+TEST_F(ButtonHold, press_and_release_follow_the_finger_and_the_click_comes_on_release) {
   Canvas& canvas = makeCanvas();
   RectTransform& box = makeBox(canvas, "Run", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
   Counts n;
@@ -37,7 +37,7 @@ TEST_F(ButtonHold, PressAndReleaseFollowTheFingerAndTheClickComesOnRelease) {
   EXPECT_EQ(n.click, 1);
 }
 
-TEST_F(ButtonHold, AReleaseStillArrivesWhenTheButtonTurnsUnpressableWhileHeld) {
+TEST_F(ButtonHold, a_release_still_arrives_when_the_button_turns_unpressable_while_held) {
   Canvas& canvas = makeCanvas();
   RectTransform& box = makeBox(canvas, "Run", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
   Counts n;
@@ -49,7 +49,7 @@ TEST_F(ButtonHold, AReleaseStillArrivesWhenTheButtonTurnsUnpressableWhileHeld) {
   EXPECT_EQ(n.click, 0);
 }
 
-TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
+TEST_F(ButtonHold, a_key_shortcut_presses_clicks_and_releases_its_button) {
   Canvas& canvas = makeCanvas();
   RectTransform& box = makeBox(canvas, "Jump", Box{});
   Counts n;
@@ -69,7 +69,7 @@ TEST_F(ButtonHold, AKeyShortcutPressesClicksAndReleasesItsButton) {
 
 // Escape on the pause button opens the menu, whose resume button also answers Escape: the
 // press that opened the menu must not close it in the same frame, and the next press must.
-TEST_F(ButtonHold, AKeyPressBelongsToTheButtonsShownBeforeItNotToThoseItShows) {
+TEST_F(ButtonHold, a_key_press_belongs_to_the_buttons_shown_before_it_not_to_those_it_shows) {
   Canvas& canvas = makeCanvas();
   RectTransform& open = makeBox(canvas, "Pause", Box{});
   RectTransform& close = makeBox(canvas, "Resume", Box{});
@@ -105,7 +105,7 @@ TEST_F(ButtonHold, AKeyPressBelongsToTheButtonsShownBeforeItNotToThoseItShows) {
 }
 
 // The look a player sees while holding a button, whether by finger or by its key.
-TEST_F(ButtonHold, AHeldButtonIsDrawnDarkerByFingerOrKeyAndNotWhileUnpressable) {
+TEST_F(ButtonHold, a_held_button_is_drawn_darker_by_finger_or_key_and_not_while_unpressable) {
   Canvas& canvas = makeCanvas();
   RectTransform& box = makeBox(canvas, "Attack", Box{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {100, 100}});
   Counts n;
