@@ -33,7 +33,7 @@ results = node(C, [canvas(200), {"type": "CanvasSelesai", "Teks_Score": k + "/Sk
             button("Ambil", "AMBIL", [call(C, "Claim", False, "CanvasSelesai")], rect((0.5, 1), (-170, -40), (320, 64)), PRIMARY),
             button("AmbilVideo", "AMBIL (VIDEO)", [call(C, "Iklan", False, "CanvasSelesai")],
                    rect((0.5, 1), (170, -40), (320, 64)), GREEN, 26,
-                   children=[node("Video", [rect((0, 0.5), (-22, 0), (40, 40)), image([1, 1, 1, 1], "pictures/video.png")])]),
+                   children=[node("Video", [rect((0, 0.5), (26, 0), (34, 34)), image([1, 1, 1, 1], "pictures/video.png")])]),
             # The button itself grows in with the entrance; a loop of its own scale would start
             # from the entrance's nothing and keep it there, so its video mark pulses instead.
             button("Dobel", "x2 + MAIN LAGI", [call(C, "Iklan", True, "CanvasSelesai")], rect((0.5, 1), (0, -116), (660, 64)),
@@ -82,7 +82,8 @@ def frame(i, x):
     f = "%s/Frame%d" % (u, i)
     return node("Frame%d" % i, [rect((0.5, 0.5), (x, -10), (250, 330)), image([0.18, 0.13, 0.27, 0.96]),
                                 {"type": "FrameBeliUpgrade", "ID": i, "TeksAtas": f + "/Judul", "GambarTengah": f + "/Ikon",
-                                 "TeksLevel": f + "/Level", "TeksTombol": f + "/Beli/Teks", "Tombol": f + "/Beli"}], [
+                                 "TeksLevel": f + "/Level", "TeksTombol": f + "/Beli/Teks", "Tombol": f + "/Beli",
+                                 "IkonHarga": f + "/Beli/Koin"}], [
         label("Judul", "", rect((0.5, 1), (0, -32), (230, 40)), 28, GOLD),
         node("Ikon", [rect((0.5, 1), (0, -118), (96, 96)), image([1, 1, 1, 1]), loop("ScaleXYZ", 0.06, 1.2 + 0.15 * i)]),
         label("Level", "", rect((0.5, 0), (0, 112), (230, 34)), 24, LIGHT),

@@ -64,6 +64,7 @@ void CanvasUpgrade::CheckTombolBeli() {
       frame->TeksLevel->setText("LEVEL " + std::to_string(below ? *level + 1 : n) + "/" + std::to_string(n));
     if (frame->TeksTombol) frame->TeksTombol->setText(below ? formatReal(track->Harga[*level + 1]) : "LEVEL MAX");
     if (frame->Tombol) frame->Tombol->setInteractable(below);
+    if (frame->IkonHarga) frame->IkonHarga->setActive(below);
   }
 }
 

@@ -20,6 +20,7 @@ HANTU_COMPONENT(FrameBeliUpgrade) {
   t.field("TeksLevel", &FrameBeliUpgrade::TeksLevel);
   t.field("TeksTombol", &FrameBeliUpgrade::TeksTombol);
   t.field("Tombol", &FrameBeliUpgrade::Tombol);
+  t.field("IkonHarga", &FrameBeliUpgrade::IkonHarga);
   t.entry("FungsiTombol", &FrameBeliUpgrade::FungsiTombol);
 }
 

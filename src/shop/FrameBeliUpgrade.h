@@ -1,6 +1,7 @@
 #pragma once
 // One track's buy frame on the upgrade panel: title, icon, "LEVEL l/n", and the buy button
-// with the next level's price, or "LEVEL MAX" and no press at the top.
+// with the next level's price, or "LEVEL MAX" and no press at the top. The price's coin mark
+// (IkonHarga, optional) shows only while there is a price.
 #include "platform/core/Component.h"
 
 namespace hantu {
@@ -21,6 +22,7 @@ class FrameBeliUpgrade : public Component {
   Ref<Text> TeksLevel;
   Ref<Text> TeksTombol;
   Ref<Button> Tombol;
+  Ref<SceneObject> IkonHarga;
 
   void FungsiTombol();
 };

@@ -28,13 +28,16 @@ json frame(int i) {
   return {{"name", "Frame" + std::to_string(i)},
           {"components",
            {{{"type", "FrameBeliUpgrade"}, {"ID", i}, {"TeksAtas", f + "/Judul"}, {"TeksLevel", f + "/Level"},
-             {"TeksTombol", f + "/Tombol/Teks"}, {"Tombol", f + "/Tombol"}}}},
+             {"TeksTombol", f + "/Tombol/Teks"}, {"Tombol", f + "/Tombol"},
+             {"IkonHarga", f + "/Tombol/Koin"}}}},
           {"children",
            {{{"name", "Judul"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
             {{"name", "Level"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
             {{"name", "Tombol"},
              {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}},
-             {"children", {{{"name", "Teks"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}}}}};
+             {"children",
+              {{{"name", "Teks"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
+               {{"name", "Koin"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}}}}}}}};
 }
 
 json upgradeObjects() {
@@ -135,6 +138,7 @@ TEST_F(Upgrades, buying_the_last_level_shows_the_top_at_once_and_stops_the_butto
   start();
   openPanel();
   EXPECT_EQ(text("Upgrade/Frame3/Tombol/Teks"), "40");
+  EXPECT_TRUE(object("Upgrade/Frame3/Tombol/Koin").activeSelf());
   store->setInt("duit", 40);
   frame(3).FungsiTombol();
   EXPECT_EQ(store->getInt("duit"), 0) << "a price equal to the coins is accepted";
@@ -142,6 +146,7 @@ TEST_F(Upgrades, buying_the_last_level_shows_the_top_at_once_and_stops_the_butto
   EXPECT_EQ(text("Upgrade/Frame3/Level"), "LEVEL 5/5");
   EXPECT_EQ(text("Upgrade/Frame3/Tombol/Teks"), "LEVEL MAX");
   EXPECT_FALSE(pressable(3));
+  EXPECT_FALSE(object("Upgrade/Frame3/Tombol/Koin").activeSelf()) << "no coin mark beside LEVEL MAX";
   frame(3).FungsiTombol();
   EXPECT_EQ(store->getInt("data_koin"), 4) << "nothing past the top";
 }
