@@ -28,8 +28,9 @@ kunti_card = card("Kunti", 330, "KUNTI", "Darah 120 · Lari 10", [
                   {"type": "Button", "onClick": [call(k + "/Beli", "v_Beli", component="BtnBeliKarakter")]},
                   {"type": "BtnBeliKarakter", "IDKarakter": "Kunti", "Harga": 1500, "TeksNya": k + "/Beli/Teks",
                    "OnSudahTerbeli": [click(T)] + choose(1),
+                   # Owned: the button names her, without the price's coin mark.
                    "OnTerbeli": [call(k + "/Kunci", "SetActive", False), call(k + "/Coba", "SetActive", False),
-                                 call(k + "/Beli", "SetActive", True)],
+                                 call(k + "/Beli", "SetActive", True), call(k + "/Beli/Koin", "SetActive", False)],
                    # A tried kunti lasts one run: without owning her the choice goes back to the pocong.
                    "OnBelumTerbeli": choose(0)}],
          [node("Koin", [rect((0, 0.5), (22, 0), (30, 30)), image([1, 1, 1, 1], "pictures/koin.png")]),
