@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "TestSupport.h"
@@ -62,14 +63,15 @@ struct Panel {
   const char* path;
   const char* button = nullptr;
   bool show = true;
+  bool texts = false;  // its lines are read too: nothing may cover them
 };
 const Panel kPanels[] = {
     {"CanvasJeda"},
     {"CanvasSelesai"},
     {"CanvasUpgrade"},
     {"PanelPengaturan/Kartu"},
-    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest"},
-    {"CanvasPercakapan/UiPercakapan"},
+    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest", true, true},
+    {"CanvasPercakapan/UiPercakapan", nullptr, true, true},
     {"Peta", "CanvasTombolPeta/TombolPeta", false},
 };
 // Shown during play next to the game screen: the quest button while a quest runs (its panel
@@ -98,8 +100,8 @@ std::set<uint64_t> graphicsUnder(SceneObject& root) {
 }
 
 // What a player touches (buttons, sliders, the stick) and reads (bars, the score and coin
-// counters) under a root that is shown.
-std::vector<Widget> widgetsUnder(SceneObject& root, const SceneObject* skipped = nullptr) {
+// counters, and with texts set every line that says something) under a root that is shown.
+std::vector<Widget> widgetsUnder(SceneObject& root, const SceneObject* skipped = nullptr, bool texts = false) {
   std::vector<Widget> out;
   game::GameSystem* hub = game::GameSystem::instance.get();
   std::vector<SceneObject*> stack{&root};
@@ -110,7 +112,9 @@ std::vector<Widget> widgetsUnder(SceneObject& root, const SceneObject* skipped =
     for (SceneObject* child : o->transform().children()) stack.push_back(child);
     auto* selectable = o->getComponent<Selectable>();
     bool touched = (selectable && selectable->interactable()) || o->getComponent<VirtualJoystick>();
-    bool read = selectable || (hub && (o == hub->Bar_Score.get() || o == hub->Bar_Uang.get()));
+    auto* label = o->getComponent<Text>();
+    bool read = selectable || (hub && (o == hub->Bar_Score.get() || o == hub->Bar_Uang.get())) ||
+                (texts && label && !label->text().empty());
     if (!touched && !read) continue;
     auto* rt = o->getComponent<RectTransform>();
     if (!rt) continue;
@@ -254,7 +258,7 @@ TEST_P(GameScreenLayout, lays_out_every_panel_on_screen_and_apart) {
     }
     frames(world, 30);
     writePicture(renderer, p.path);
-    std::vector<Widget> all = widgetsUnder(*panel);
+    std::vector<Widget> all = widgetsUnder(*panel, nullptr, p.texts);
     EXPECT_FALSE(all.empty()) << "a panel with nothing to touch or read";
     expectLaidOut(all, drawList(world), GetParam().width, GetParam().height, false);
     panel->setActive(false);
