@@ -141,7 +141,7 @@ AREAS = [
     ("AreaCampur", (6, -22), 180, 4, 8, NGOBROL + ["BocilPelempar", "BocilPemukul"],
      [(-3, 3.5), (3, 3.5), (-3.5, -2.5), (3.5, -2.5), (0, 4.5)]),
     # The brave ones on the football field, all four kinds of fighter.
-    ("AreaPemberani", (38, 0), -90, 5, 6, PEMBERANI,
+    ("AreaPemberani", (38, 0), -90, 4, 6, PEMBERANI,
      [(-6, -8), (-6, 8), (0, -4), (0, 4), (6, -8), (6, 8)]),
 ]
 
@@ -162,9 +162,16 @@ def spawn_areas():
     return out
 
 
+def hearts():
+    """Two hearts for a player worn down by the children: on the way to the football field and
+    on the lane by the well."""
+    spots = [("DarahLapangan", (21.5, 2.6)), ("DarahSumur", (-1.2, -12))]
+    return [{"template": "Darah", "name": n, "position": vec((x, 0, z))} for n, (x, z) in spots]
+
+
 def write():
     desa = group("Desa", ROOT, ground() + hedges() + yard_fences() + buildings() +
-                 football_field() + greenery() + lamps() + spawn_areas(),
+                 football_field() + greenery() + lamps() + hearts() + spawn_areas(),
                  components=[{"type": "NavSurface"}])
     # Spawned children hang here: at the world's origin, unturned, so they stay where they appear.
     bocil = {"name": "BocilDesa", "position": [0, 0, 0]}
