@@ -45,14 +45,15 @@ def effect(slot, template):
 
 
 def preview(slot, i, skill):
-    """The previewed skill played round the ghost, with its name and what it does beside it."""
+    """The previewed skill played round the ghost, with its name and what it does beside it (inside
+    the view of a 4:3 screen too)."""
     name, info, _, _, template = skill
     return node("Skill%d" % i, [], [
         effect(slot, template),
-        node("Nama", [{"type": "TextMesh3D", "text": name, "characterSize": 0.2, "color": GOLD, "bold": True,
-                       "anchor": "MiddleLeft"}], position=[-4.3, 2.25, 0.4]),
-        node("Info", [{"type": "TextMesh3D", "text": info, "characterSize": 0.13, "color": [0.9, 0.86, 0.96, 1],
-                       "anchor": "MiddleLeft"}], position=[-4.3, 1.9, 0.4]),
+        node("Nama", [{"type": "TextMesh3D", "text": name, "characterSize": 0.18, "color": GOLD, "bold": True,
+                       "anchor": "MiddleLeft"}], position=[-3.45, 2.25, 0.4]),
+        node("Info", [{"type": "TextMesh3D", "text": info, "characterSize": 0.12, "color": [0.9, 0.86, 0.96, 1],
+                       "anchor": "MiddleLeft"}], position=[-3.45, 1.92, 0.4]),
     ], active=False)
 
 

@@ -63,10 +63,11 @@ display = node(P, [], [
          components=[loop("ScaleXZ", 0.08, 1.3)]),
     node("Karakter", [], [{"template": "ModelPocong", "name": "Pocong"}, {"template": "ModelKunti", "name": "Kunti"}],
          position=[0, 0.4, 0]),
-    node("Pembuat", [{"type": "TextMesh3D", "text": "", "characterSize": 0.17, "color": [1, 0.86, 0.45, 1], "bold": True,
-                      "anchor": "MiddleLeft"}], position=[-4.1, 2.3, 0.4]),
-    node("Info", [{"type": "TextMesh3D", "text": "", "characterSize": 0.14, "color": [0.9, 0.86, 0.96, 1],
-                   "anchor": "MiddleLeft"}], position=[-4.1, 1.95, 0.4]),
+    # The skin's maker and note start inside the view of a 4:3 screen too.
+    node("Pembuat", [{"type": "TextMesh3D", "text": "", "characterSize": 0.15, "color": [1, 0.86, 0.45, 1], "bold": True,
+                      "anchor": "MiddleLeft"}], position=[-3.5, 2.3, 0.4]),
+    node("Info", [{"type": "TextMesh3D", "text": "", "characterSize": 0.13, "color": [0.9, 0.86, 0.96, 1],
+                   "anchor": "MiddleLeft"}], position=[-3.5, 1.98, 0.4]),
 ])
 
 objects = common() + [
