@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace hantu {
 
@@ -30,6 +31,8 @@ HANTU_COMPONENT(FollowCameraRig) {
   t.field("obstacleLayers", &FollowCameraRig::obstacleLayers);
   t.field("minDistance", &FollowCameraRig::minDistance);
   t.field("returnTime", &FollowCameraRig::returnTime);
+  t.field("hideWhenClose", &FollowCameraRig::hideWhenClose);
+  t.field("hideWithin", &FollowCameraRig::hideWithin);
   t.readOnly("shownDistance", &FollowCameraRig::shownDistance);
   t.entry("setHorizontalAxis", &FollowCameraRig::setHorizontalAxis);
   t.entry("setVerticalAxis", &FollowCameraRig::setVerticalAxis);
@@ -88,7 +91,30 @@ void FollowCameraRig::onEnable() {
 }
 
 void FollowCameraRig::onDisable() {
+  showHidden();
   if (auto* s = world().subsystem<CameraRigSystem>()) s->remove(*this);
+}
+
+void FollowCameraRig::updateHiding(bool placing) {
+  SceneObject* hide = hideWhenClose.get();
+  const bool close = placing && hide && mode == RigMode::Orbit && shownDistance_ >= 0 && shownDistance_ < hideWithin;
+  if (!close) {
+    showHidden();
+    return;
+  }
+  // Checked every frame: a part shown again meanwhile (a skin, the camera switch) hides too.
+  for (Renderer* r : hide->getComponentsInChildren<Renderer>())
+    if (r->isVisible()) {
+      r->setVisible(false);
+      hidden_.emplace_back(r);
+    }
+}
+
+void FollowCameraRig::showHidden() {
+  // Only what the rig itself hid comes back, so a part hidden by the game stays hidden.
+  for (const Ref<Renderer>& r : hidden_)
+    if (Renderer* renderer = r.get()) renderer->setVisible(true);
+  hidden_.clear();
 }
 
 void CameraRigSystem::add(FollowCameraRig& rig) {
@@ -98,7 +124,10 @@ void CameraRigSystem::add(FollowCameraRig& rig) {
 void CameraRigSystem::remove(FollowCameraRig& rig) { std::erase(rigs_, &rig); }
 
 void CameraRigSystem::componentDestroyed(World&, Component& c) {
-  std::erase(rigs_, static_cast<FollowCameraRig*>(dynamic_cast<FollowCameraRig*>(&c)));
+  auto* rig = dynamic_cast<FollowCameraRig*>(&c);
+  if (!rig) return;
+  rig->showHidden();
+  std::erase(rigs_, rig);
 }
 
 FollowCameraRig* CameraRigSystem::activeRig() const {
@@ -114,9 +143,10 @@ FollowCameraRig* CameraRigSystem::activeRig() const {
 
 void CameraRigSystem::afterLateUpdate(World& world) {
   FollowCameraRig* rig = activeRig();
-  if (!rig) return;
-  Camera* cam = rig->camera ? rig->camera.get() : Camera::main(world);
-  if (!cam) return;
+  Camera* cam = !rig ? nullptr : rig->camera ? rig->camera.get() : Camera::main(world);
+  for (FollowCameraRig* r : rigs_)
+    if (r != rig || !cam) r->updateHiding(false);
+  if (!rig || !cam) return;
   Transform& t = cam->transform();
   Quat rot = rig->desiredRotation();
   // A rig that just took over, or a new camera, starts in place rather than sweeping across.
@@ -148,6 +178,7 @@ void CameraRigSystem::afterLateUpdate(World& world) {
     }
   }
   t.setPositionAndRotation(pos, rot);
+  rig->updateHiding(true);
   lastRig_ = Ref<FollowCameraRig>(rig);
   lastCamera_ = Ref<Camera>(cam);
 }

@@ -16,6 +16,12 @@
 // (triggers never count, nor the body the rig follows, nor layers outside obstacleLayers),
 // and the camera comes in front of it at once, no nearer than minDistance. When the view
 // clears it eases back out, most of the way in returnTime seconds.
+//
+// Pulled in closer than hideWithin (a wall or a trunk at the player's back), the camera would
+// show nothing but the character's back: the renderers under hideWhenClose stop drawing until
+// it stands farther out again, or the rig stops placing the camera.
+#include <vector>
+
 #include "platform/core/Arg.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subsystem.h"
@@ -25,6 +31,7 @@
 namespace hantu {
 
 class Camera;
+class Renderer;
 
 enum class RigMode { Orbit, FirstPerson };
 
@@ -47,6 +54,8 @@ class FollowCameraRig : public Component {
   int obstacleLayers = -1;  // bits of the layers that block the view; -1 all
   float minDistance = 0.5f;
   float returnTime = 0.4f;
+  Ref<SceneObject> hideWhenClose;
+  float hideWithin = 0;  // 0: never hidden
 
   // How far from the look-at point the camera stands now (the distance, or less when
   // something is in the way); -1 before the rig first placed a camera.
@@ -66,13 +75,19 @@ class FollowCameraRig : public Component {
   // The distance the camera may stand at now, obstacles considered.
   float clearDistance() const;
 
+  // Whether hideWhenClose is hidden now for standing too close.
+  bool hidingTarget() const { return !hidden_.empty(); }
+
   void onEnable() override;
   void onDisable() override;
 
  private:
   friend class CameraRigSystem;
+  void updateHiding(bool placing);
+  void showHidden();
   uint64_t enableOrder_ = 0;
   float shownDistance_ = -1;
+  std::vector<Ref<Renderer>> hidden_;
 };
 
 // Moves cameras for the rigs; created by the first rig, also headless, because game code

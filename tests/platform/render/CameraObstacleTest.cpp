@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCameraRig.h"
+#include "platform/render/MeshRenderer.h"
 #include "TestSupport.h"
 
 namespace hantu {
@@ -127,6 +128,65 @@ TEST_F(CameraObstacleTest, the_followed_body_never_blocks_and_a_wall_at_its_back
   pillar(-0.7f);  // touching the player's back
   frames(1);
   EXPECT_NEAR(cameraDistance(), rig->minDistance, 1e-3f);
+}
+
+// The character drawn under the player: a body and a head.
+class HidingTest : public CameraObstacleTest {
+ protected:
+  HidingTest() {
+    SceneObject& model = world.createObject("Model");
+    model.transform().setParent(&player->transform(), false);
+    body = &model.addComponent<MeshRenderer>();
+    SceneObject& head = world.createObject("Kepala");
+    head.transform().setParent(&model.transform(), false);
+    this->head = &head.addComponent<MeshRenderer>();
+    rig->hideWhenClose = Ref<SceneObject>(model);
+    rig->hideWithin = 1.5f;
+  }
+  MeshRenderer* body = nullptr;
+  MeshRenderer* head = nullptr;
+};
+
+TEST_F(HidingTest, a_wall_at_the_back_hides_the_character_until_the_camera_stands_out_again) {
+  frames(2);
+  EXPECT_TRUE(body->isVisible() && head->isVisible()) << "seen from the full distance";
+  SceneObject& tembok = pillar(-0.7f);
+  frames(1);
+  EXPECT_FALSE(body->isVisible()) << "hidden in the very frame the camera comes in";
+  EXPECT_FALSE(head->isVisible());
+  tembok.setActive(false);
+  bool drawnAgain = false;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    EXPECT_EQ(body->isVisible(), cameraDistance() >= rig->hideWithin) << "frame " << i << " at " << cameraDistance();
+    drawnAgain = drawnAgain || (body->isVisible() && head->isVisible());
+  }
+  EXPECT_TRUE(drawnAgain) << "drawn again as the camera eases out";
+}
+
+TEST_F(HidingTest, a_pillar_farther_back_leaves_the_character_drawn) {
+  pillar(-3);
+  frames(2);
+  EXPECT_GT(cameraDistance(), rig->hideWithin);
+  EXPECT_TRUE(body->isVisible());
+}
+
+TEST_F(HidingTest, a_part_the_game_hid_stays_hidden_and_switching_the_rig_off_shows_the_rest) {
+  head->setVisible(false);  // as first person hides the character's mesh
+  pillar(-0.7f);
+  frames(1);
+  EXPECT_FALSE(body->isVisible());
+  rig->setEnabled(false);
+  EXPECT_TRUE(body->isVisible()) << "a rig that no longer places the camera hides nothing";
+  EXPECT_FALSE(head->isVisible()) << "what the game hid is not the rig's to show";
+}
+
+TEST_F(HidingTest, a_part_shown_again_while_the_camera_is_close_is_hidden_again) {
+  pillar(-0.7f);
+  frames(1);
+  head->setVisible(true);  // as the camera switch shows the character's mesh
+  frames(1);
+  EXPECT_FALSE(head->isVisible());
 }
 
 TEST_F(CameraObstacleTest, a_rig_that_does_not_avoid_obstacles_stays_out) {
