@@ -39,7 +39,8 @@ uint64_t seedWhereFirstRealIsStep(uint32_t k) {
   // Output of state x with the top five bits clear: bits 27..58 of x ^ (x >> 18).
   uint64_t x = 0;
   for (int i = 58; i >= 27; --i) {
-    const uint64_t bit = ((out >> (i - 27)) & 1u) ^ ((x >> (i + 18)) & 1u);
+    const uint64_t above = i + 18 < 64 ? (x >> (i + 18)) & 1u : 0u;  // bits past 63 are zero
+    const uint64_t bit = ((out >> (i - 27)) & 1u) ^ above;
     x |= bit << i;
   }
   uint64_t inverse = kMul;  // Newton's iteration for the inverse modulo 2^64
