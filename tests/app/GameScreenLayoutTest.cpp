@@ -15,6 +15,7 @@
 
 #include "app/Boot.h"
 #include "game/GameSystem.h"
+#include "platform/core/Asset.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Screen.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "quests/TavroDevQuestSystem.h"
 #include "TestSupport.h"
 
 namespace hantu {
@@ -64,13 +66,36 @@ struct Panel {
   const char* button = nullptr;
   bool show = true;
   bool texts = false;  // its lines are read too: nothing may cover them
+  void (*state)() = nullptr;  // brings the game into the state the panel is looked at in
+  const char* picture = nullptr;  // the picture's name, when the path alone does not tell it
 };
+
+// A quest under way in a target phase, after an earlier phase was done (its badge is up).
+void questUnderWay() {
+  game::TavroDevQuestSystem& qs = *game::TavroDevQuestSystem::instance;
+  qs.QuestAktif = AssetLibrary::instance().load<game::TavroQuest>("data/quests/UsirBocil.json");
+  qs.GantiQuest();
+  qs.CheckCanvasQuest();
+  qs.Bar_Notif->setActive(true);
+}
+
+// The same quest done and waiting for its claim, its panel closed as the player left it.
+void questWaitingForClaim() {
+  questUnderWay();
+  game::TavroDevQuestSystem& qs = *game::TavroDevQuestSystem::instance;
+  for (int i = 0; i < 100 && !qs.IsSelesai; ++i) qs.CheckQuest("Bocil");
+  ASSERT_TRUE(qs.IsSelesai);
+  if (qs.IsKebuka) qs.BtnBukaMenuQuest();
+}
+
 const Panel kPanels[] = {
     {"CanvasJeda"},
     {"CanvasSelesai"},
     {"CanvasUpgrade"},
     {"PanelPengaturan/Kartu"},
-    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest", true, true},
+    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest", true, true, questUnderWay},
+    {"CanvasQuest/Tampilan", "CanvasQuest/Tampilan/TombolQuest", true, true, questWaitingForClaim,
+     "CanvasQuest-claim"},
     {"CanvasPercakapan/UiPercakapan", nullptr, true, true},
     {"Peta", "CanvasTombolPeta/TombolPeta", false},
 };
@@ -251,13 +276,14 @@ TEST_P(GameScreenLayout, lays_out_every_panel_on_screen_and_apart) {
     ASSERT_NE(panel, nullptr);
     if (p.show) panel->setActive(true);
     frames(world, 2);
+    if (p.state) p.state();
     if (p.button) {
       SceneObject* button = world.findByPath(p.button);
       ASSERT_TRUE(button && button->getComponent<Button>()) << p.button;
       button->getComponent<Button>()->click();
     }
     frames(world, 30);
-    writePicture(renderer, p.path);
+    writePicture(renderer, p.picture ? p.picture : p.path);
     std::vector<Widget> all = widgetsUnder(*panel, nullptr, p.texts);
     EXPECT_FALSE(all.empty()) << "a panel with nothing to touch or read";
     expectLaidOut(all, drawList(world), GetParam().width, GetParam().height, false);
