@@ -613,7 +613,34 @@ void World::destroyBatch(const std::vector<SceneObject*>& roots) {
   // Hooks only ask for destruction (it happens in a later pass), so every tree of the batch
   // is still whole when it is released.
   for (auto& [root, tree] : trees) tree = finalizeTree(*root);
-  for (auto& [root, tree] : trees) releaseTree(*root, tree);
+  for (auto& [root, tree] : trees)
+    for (SceneObject* o : tree) eachSubsystem([&](Subsystem& s) { s.objectDestroyed(*this, *o); });
+  std::vector<SceneObject*> tops;
+  for (auto& [root, tree] : trees) tops.push_back(root);
+  detachRoots(tops);
+  for (auto& [root, tree] : trees) releaseTree(tree);
+}
+
+// Each root leaves its parent's children or the scene's roots. A parent's children are read
+// once however many of them go, so clearing a container of thousands costs what they are.
+void World::detachRoots(const std::vector<SceneObject*>& roots) {
+  std::unordered_set<const SceneObject*> going;
+  std::vector<SceneObject*> parents;
+  for (SceneObject* root : roots) {
+    if (SceneObject* p = root->transform_.parent_) {
+      going.insert(root);
+      parents.push_back(p);
+    } else {
+      removeRoot(*root);
+    }
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* p : parents) {
+    auto& siblings = p->transform_.children_;
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [&](SceneObject* c) { return going.count(c) > 0; }),
+                   siblings.end());
+  }
 }
 
 std::vector<SceneObject*> World::finalizeTree(SceneObject& root) {
@@ -628,16 +655,7 @@ std::vector<SceneObject*> World::finalizeTree(SceneObject& root) {
   return tree;
 }
 
-void World::releaseTree(SceneObject& root, const std::vector<SceneObject*>& tree) {
-  for (SceneObject* o : tree)
-    eachSubsystem([&](Subsystem& s) { s.objectDestroyed(*this, *o); });
-  // Detach the root from its parent, or from the scene roots.
-  if (SceneObject* p = root.transform_.parent_) {
-    auto& siblings = p->transform_.children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
-  } else {
-    removeRoot(root);
-  }
+void World::releaseTree(const std::vector<SceneObject*>& tree) {
   for (SceneObject* o : tree) {
     if (o->inScene_)
       for (auto& c : o->components_) leaveLists(*c);

@@ -207,7 +207,9 @@ class World {
   // hook of the batch runs while all of them still exist) and then released together.
   void destroyBatch(const std::vector<SceneObject*>& roots);
   std::vector<SceneObject*> finalizeTree(SceneObject& root);
-  void releaseTree(SceneObject& root, const std::vector<SceneObject*>& tree);
+  void detachRoots(const std::vector<SceneObject*>& roots);
+  // Frees a tree whose root is already detached.
+  void releaseTree(const std::vector<SceneObject*>& tree);
   void destroyComponentNow(Component& c);
   void finalizeComponent(Component& c);
   void compactLists();

@@ -224,6 +224,39 @@ TEST(Destruction, objects_going_together_still_reach_each_other_from_their_hooks
   }
 }
 
+namespace {
+// Destroys `other` from its destruction hook: that goes in a further pass of the same frame.
+struct TakesAlong : Component {
+  Ref<SceneObject> other;
+  void onDestroy() override {
+    if (other) world().destroy(*other);
+  }
+};
+}  // namespace
+
+// Siblings that go in the same frame, some asked for directly, one taken along by another's
+// destruction hook, one inside a destroyed sibling: the parent keeps the others in their order.
+TEST(Destruction, siblings_destroyed_together_leave_the_others_in_order) {
+  World world;
+  SceneObject& parent = world.createObject("parent");
+  std::vector<SceneObject*> kids;
+  for (int i = 0; i < 8; ++i) {
+    kids.push_back(&world.createObject(hantu::test::numbered("kid", i)));
+    kids.back()->transform().setParent(&parent.transform(), false);
+  }
+  SceneObject& grandchild = world.createObject("grandchild");
+  grandchild.transform().setParent(&kids[3]->transform(), false);
+  kids[1]->addComponent<TakesAlong>().other = Ref<SceneObject>(kids[6]);
+  world.step(0.016f);
+  for (int i : {4, 1, 3}) world.destroy(*kids[i]);
+  world.destroy(grandchild);
+  world.step(0.016f);
+  std::vector<std::string> left;
+  for (SceneObject* c : parent.transform().children()) left.push_back(c->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"kid0", "kid2", "kid5", "kid7"}));
+  for (const char* gone : {"kid1", "kid3", "kid4", "kid6", "grandchild"}) EXPECT_EQ(world.findObject(gone), nullptr) << gone;
+}
+
 TEST(Statics, persist_across_scenes_and_reset_restores_registration_values) {
   Statics::counter = 11;
   World world;
