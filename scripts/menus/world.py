@@ -19,7 +19,9 @@ def lights():
 
 def camera(position, rotation, fov=45):
     return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": rotation, "components": [
-        {"type": "Camera", "fieldOfView": fov, "clearFlags": "Sky", "farClipPlane": 120}]}
+        {"type": "Camera", "fieldOfView": fov, "clearFlags": "Sky", "farClipPlane": 120},
+        # A 4:3 or upright screen still shows the ghosts and the sides of the scene.
+        {"type": "PandanganLebar"}]}
 
 
 def ground(size=60):
