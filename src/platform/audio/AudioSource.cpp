@@ -60,6 +60,18 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& sound, float vol
   startVoice(sound, volumeScale, false, false);
 }
 
+float AudioSource::distanceGain() const {
+  if (!(maxDistance > 0)) return 1;
+  AudioSystem* system = world().subsystem<AudioSystem>();
+  const SceneObject* hearer = system ? system->hearer(world()) : nullptr;
+  if (!hearer) return 1;
+  const float d = (transform().position() - hearer->transform().position()).length();
+  const float near = std::isfinite(minDistance) ? std::max(0.0f, minDistance) : 0.0f;
+  if (!(d > near)) return 1;
+  if (d >= maxDistance) return 0;
+  return 1 - (d - near) / (maxDistance - near);
+}
+
 void AudioSource::refresh(double t) {
   AudioDevice& device = AudioDevice::instance();
   std::erase_if(voices_, [&](const Voice& v) {
@@ -91,6 +103,8 @@ HANTU_COMPONENT(AudioSource) {
   t.field("group", &AudioSource::group);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
+  t.field("minDistance", &AudioSource::minDistance);
+  t.field("maxDistance", &AudioSource::maxDistance);
   t.readOnly("isPlaying", &AudioSource::isPlaying);
   t.readOnly("soundsPlaying", &AudioSource::soundCount);
   t.entry("Play", &AudioSource::play);

@@ -31,6 +31,11 @@ class AudioSource : public Component {
   bool playOnAwake = true;  // plays `clip` each time the source is enabled
   bool mute = false;
   SoundGroup group = SoundGroup::Effects;
+  // How far it is heard. 0 (the default): everywhere at full volume. Otherwise full volume
+  // within `minDistance` of the hearer (the main camera), fading evenly to silence at
+  // `maxDistance`, followed every frame as either moves.
+  float minDistance = 1;
+  float maxDistance = 0;
 
   // Starts `clip` from the beginning, replacing the clip this source was playing (one-shots
   // go on).
@@ -71,7 +76,8 @@ class AudioSource : public Component {
   void startVoice(const std::shared_ptr<AudioClip>& sound, float scale, bool looped, bool main);
   void stopVoice(const Voice& v);
   double now() const;
-  float effectiveVolume(float scale) const { return mute ? 0.0f : volume * scale * groupVolume(group); }
+  float effectiveVolume(float scale) const { return mute ? 0.0f : volume * scale * groupVolume(group) * distanceGain(); }
+  float distanceGain() const;
 
   std::vector<Voice> voices_;
   bool warnedInactive_ = false;

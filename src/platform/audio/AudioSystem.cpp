@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -23,6 +24,21 @@ void AudioSystem::afterLateUpdate(World& world) {
 
 void AudioSystem::componentDestroyed(World&, Component& component) {
   std::erase_if(sources_, [&](AudioSource* s) { return s == &component; });
+}
+
+const SceneObject* AudioSystem::hearer(World& world) {
+  constexpr std::string_view kTag = "MainCamera";
+  if (SceneObject* h = hearer_.get(); h && h->activeInHierarchy() && h->compareTag(kTag)) return h;
+  hearer_ = {};
+  const uint64_t frame = world.time().frameCount;
+  if (hearerSoughtFrame_ == frame) return nullptr;
+  hearerSoughtFrame_ = frame;
+  for (SceneObject* o : world.findAllWithTag(kTag))
+    if (o->activeInHierarchy()) {
+      hearer_ = Ref<SceneObject>(*o);
+      return o;
+    }
+  return nullptr;
 }
 
 size_t AudioSystem::soundsPlaying() const {

@@ -270,4 +270,35 @@ TEST_F(OpenDeviceFixture, music_and_effects_follow_their_own_volume_settings) {
   AudioSource::setGroupVolume(SoundGroup::Effects, 1);
 }
 
+// A village child's chatter is heard near it, not across the whole map.
+TEST_F(OpenDeviceFixture, a_source_with_a_reach_fades_with_its_distance_from_the_main_camera) {
+  SceneObject& camera = world.createObject("Kamera");
+  camera.setTag("MainCamera");
+  object->transform().setPosition({10, 0, 0});
+  source->minDistance = 2;
+  source->maxDistance = 18;
+  auto death = sound("death");
+  source->playOneShot(death);
+  EXPECT_EQ(mixerVolumeOf(death), MIX_MAX_VOLUME / 2) << "10 away: half way from 2 to 18";
+
+  camera.transform().setPosition({9, 0, 0});
+  frames(1);
+  EXPECT_EQ(mixerVolumeOf(death), MIX_MAX_VOLUME) << "within minDistance, followed at the next frame";
+  camera.transform().setPosition({10, 0, 30});
+  frames(1);
+  EXPECT_EQ(mixerVolumeOf(death), 0) << "past maxDistance";
+  EXPECT_TRUE(source->isPlaying()) << "silent, not stopped: it keeps its time";
+
+  SceneObject& far = world.createObject("Jauh");
+  auto& everywhere = far.addComponent<AudioSource>();
+  far.transform().setPosition({500, 0, 0});
+  auto click = sound("click");
+  everywhere.playOneShot(click);
+  EXPECT_EQ(mixerVolumeOf(click), MIX_MAX_VOLUME) << "a source without a reach is heard everywhere";
+
+  camera.setActive(false);
+  frames(1);
+  EXPECT_EQ(mixerVolumeOf(death), MIX_MAX_VOLUME) << "no hearer: heard as if it had no reach";
+}
+
 }  // namespace
