@@ -163,9 +163,9 @@ def spawn_areas():
 
 
 def hearts():
-    """Two hearts for a player worn down by the children: on the way to the football field and
-    on the lane by the well."""
-    spots = [("DarahLapangan", (21.5, 2.6)), ("DarahSumur", (-1.2, -12))]
+    """Two hearts for a player worn down by the children, off the road so that one walking in
+    unhurt does not take them: in a corner of the football field and on the lane by the well."""
+    spots = [("DarahLapangan", (27, 14)), ("DarahSumur", (-1.2, -12))]
     return [{"template": "Darah", "name": n, "position": vec((x, 0, z))} for n, (x, z) in spots]
 
 
