@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
@@ -269,20 +270,58 @@ std::shared_ptr<const Mesh> findMesh(const std::string& nameOrPath) {
   return AssetLibrary::instance().load<Mesh>(nameOrPath);
 }
 
-std::shared_ptr<Mesh> parseObj(const std::string& text) {
-  std::vector<Vec3> positions, normals;
-  std::vector<Vec2> uvs;
-  auto mesh = std::make_shared<Mesh>();
-  std::map<std::tuple<int, int, int>, uint32_t> seen;
-  std::istringstream lines(text);
-  std::string line;
-  int lineNo = 0;
-  bool anyNormals = false;
+namespace {
+
+// Reads an OBJ text statement by statement; vertices that repeat a position, texture
+// coordinate and normal triple are shared.
+class ObjReader {
+ public:
+  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
   std::vector<uint32_t> surfaceStarts;
-  auto fail = [&](const std::string& why) {
-    throw std::runtime_error("line " + std::to_string(lineNo) + ": " + why);
-  };
-  auto index = [&](const std::string& tok, size_t count) -> int {
+  bool anyNormals = false;
+
+  void read(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      ++lineNo_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      statement(line);
+    }
+  }
+
+ private:
+  std::vector<Vec3> positions_, normals_;
+  std::vector<Vec2> uvs_;
+  std::map<std::tuple<int, int, int>, uint32_t> seen_;
+  int lineNo_ = 0;
+
+  [[noreturn]] void fail(const std::string& why) const {
+    throw std::runtime_error("line " + std::to_string(lineNo_) + ": " + why);
+  }
+
+  void statement(const std::string& line) {
+    std::istringstream in(line);
+    std::string kind;
+    if (!(in >> kind) || kind[0] == '#') return;
+    if (kind == "v" || kind == "vn") {
+      Vec3 p;
+      if (!(in >> p.x >> p.y >> p.z) || !p.isFinite()) fail("expected three numbers");
+      (kind == "v" ? positions_ : normals_).push_back(p);
+    } else if (kind == "vt") {
+      Vec2 t;
+      if (!(in >> t.x >> t.y)) fail("expected two numbers");
+      uvs_.push_back(t);
+    } else if (kind == "f") {
+      face(in);
+    } else if (kind == "usemtl") {
+      surfaceStarts.push_back(static_cast<uint32_t>(mesh->indices.size()));
+    }
+    // Other statements (o, g, s, mtllib) do not change the shape.
+  }
+
+  // A 1-based index, or negative from the end; -1 for an empty one.
+  int index(const std::string& tok, size_t count) const {
     if (tok.empty()) return -1;
     size_t used = 0;
     long v = 0;
@@ -295,83 +334,84 @@ std::shared_ptr<Mesh> parseObj(const std::string& text) {
     long resolved = v < 0 ? static_cast<long>(count) + v : v - 1;
     if (v == 0 || resolved < 0 || resolved >= static_cast<long>(count)) fail("index " + tok + " is out of range");
     return static_cast<int>(resolved);
-  };
-  while (std::getline(lines, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream in(line);
-    std::string kind;
-    if (!(in >> kind) || kind[0] == '#') continue;
-    if (kind == "v" || kind == "vn") {
-      Vec3 p;
-      if (!(in >> p.x >> p.y >> p.z) || !p.isFinite()) fail("expected three numbers");
-      (kind == "v" ? positions : normals).push_back(p);
-    } else if (kind == "vt") {
-      Vec2 t;
-      if (!(in >> t.x >> t.y)) fail("expected two numbers");
-      uvs.push_back(t);
-    } else if (kind == "f") {
-      std::vector<uint32_t> face;
-      std::string tok;
-      while (in >> tok) {
-        std::string parts[3];
-        size_t p = 0;
-        for (char ch : tok) {
-          if (ch == '/') {
-            if (++p > 2) fail("bad face vertex '" + tok + "'");
-          } else {
-            parts[p] += ch;
-          }
-        }
-        int vi = index(parts[0], positions.size());
-        if (vi < 0) fail("a face vertex without a position");
-        int ti = index(parts[1], uvs.size());
-        int ni = index(parts[2], normals.size());
-        anyNormals = anyNormals || ni >= 0;
-        auto key = std::make_tuple(vi, ti, ni);
-        auto it = seen.find(key);
-        if (it == seen.end()) {
-          MeshVertex v{positions[static_cast<size_t>(vi)], ni >= 0 ? normals[static_cast<size_t>(ni)] : Vec3{},
-                       ti >= 0 ? uvs[static_cast<size_t>(ti)] : Vec2{}};
-          it = seen.emplace(key, static_cast<uint32_t>(mesh->vertices.size())).first;
-          mesh->vertices.push_back(v);
-        }
-        face.push_back(it->second);
-      }
-      if (face.size() < 3) fail("a face needs at least three vertices");
-      for (size_t i = 1; i + 1 < face.size(); ++i)
-        mesh->indices.insert(mesh->indices.end(), {face[0], face[i], face[i + 1]});
-    } else if (kind == "usemtl") {
-      surfaceStarts.push_back(static_cast<uint32_t>(mesh->indices.size()));
-    }
-    // Other statements (o, g, s, mtllib) do not change the shape.
   }
-  if (mesh->indices.empty()) throw std::runtime_error("no faces");
-  splitSurfaces(*mesh, surfaceStarts);
-  if (!anyNormals) {
-    // OBJ faces are counter-clockwise seen from outside in a right-handed file; we mirror z
-    // on import, so the face normal is -cross(b - a, c - a) in our frame.
-    for (auto& v : mesh->vertices) v.position.z = -v.position.z;
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-      auto& a = mesh->vertices[mesh->indices[i]];
-      auto& b = mesh->vertices[mesh->indices[i + 1]];
-      auto& c = mesh->vertices[mesh->indices[i + 2]];
-      Vec3 n = -cross(b.position - a.position, c.position - a.position);
-      a.normal += n;
-      b.normal += n;
-      c.normal += n;
+
+  // "p", "p/t", "p//n" or "p/t/n": the mesh vertex it stands for.
+  uint32_t faceVertex(const std::string& tok) {
+    std::string parts[3];
+    size_t p = 0;
+    for (char ch : tok) {
+      if (ch == '/') {
+        if (++p > 2) fail("bad face vertex '" + tok + "'");
+      } else {
+        parts[p] += ch;
+      }
     }
-    for (auto& v : mesh->vertices) v.normal = v.normal.normalized();
-  } else {
-    for (auto& v : mesh->vertices) {
+    int vi = index(parts[0], positions_.size());
+    if (vi < 0) fail("a face vertex without a position");
+    int ti = index(parts[1], uvs_.size());
+    int ni = index(parts[2], normals_.size());
+    anyNormals = anyNormals || ni >= 0;
+    auto key = std::make_tuple(vi, ti, ni);
+    auto it = seen_.find(key);
+    if (it == seen_.end()) {
+      MeshVertex v{positions_[static_cast<size_t>(vi)], ni >= 0 ? normals_[static_cast<size_t>(ni)] : Vec3{},
+                   ti >= 0 ? uvs_[static_cast<size_t>(ti)] : Vec2{}};
+      it = seen_.emplace(key, static_cast<uint32_t>(mesh->vertices.size())).first;
+      mesh->vertices.push_back(v);
+    }
+    return it->second;
+  }
+
+  // A polygon, as a fan of triangles.
+  void face(std::istringstream& in) {
+    std::vector<uint32_t> corners;
+    std::string tok;
+    while (in >> tok) corners.push_back(faceVertex(tok));
+    if (corners.size() < 3) fail("a face needs at least three vertices");
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+      mesh->indices.insert(mesh->indices.end(), {corners[0], corners[i], corners[i + 1]});
+  }
+};
+
+// OBJ files are right-handed: z is mirrored into our frame. Without normals in the file, each
+// vertex takes the sum of its faces' normals.
+void mirrorIntoOurFrame(Mesh& mesh, bool hasNormals) {
+  if (hasNormals) {
+    for (auto& v : mesh.vertices) {
       v.position.z = -v.position.z;
       v.normal.z = -v.normal.z;
       v.normal = v.normal.normalized();
     }
+    return;
   }
-  mesh->orientToNormals();
-  mesh->computeBounds();
-  return mesh;
+  // OBJ faces are counter-clockwise seen from outside in a right-handed file, so after the
+  // mirror the face normal is -cross(b - a, c - a).
+  for (auto& v : mesh.vertices) v.position.z = -v.position.z;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    auto& a = mesh.vertices[mesh.indices[i]];
+    auto& b = mesh.vertices[mesh.indices[i + 1]];
+    auto& c = mesh.vertices[mesh.indices[i + 2]];
+    Vec3 n = -cross(b.position - a.position, c.position - a.position);
+    a.normal += n;
+    b.normal += n;
+    c.normal += n;
+  }
+  for (auto& v : mesh.vertices) v.normal = v.normal.normalized();
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> parseObj(const std::string& text) {
+  ObjReader reader;
+  reader.read(text);
+  Mesh& mesh = *reader.mesh;
+  if (mesh.indices.empty()) throw std::runtime_error("no faces");
+  splitSurfaces(mesh, reader.surfaceStarts);
+  mirrorIntoOurFrame(mesh, reader.anyNormals);
+  mesh.orientToNormals();
+  mesh.computeBounds();
+  return reader.mesh;
 }
 
 }  // namespace hantu
