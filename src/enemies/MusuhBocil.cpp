@@ -115,6 +115,7 @@ void MusuhBocil::onCreate() {
   MaxHP = Darah;
   if (!Object.empty()) Object.front().RandomNama(*this);
   findParts();
+  walkKinematic();
 }
 
 void MusuhBocil::findMarker() {
@@ -136,6 +137,14 @@ void MusuhBocil::findParts() {
   rb = ownOrParents<Rigidbody>();
   Nav = ownOrParents<NavAgent>();
   collider = ownOrParents<Collider>();
+}
+
+void MusuhBocil::walkKinematic() {
+  // Only a dynamic body that its agent moves: the agent keeps it on the ground and out of the
+  // walls, so physics has nothing to add until something knocks it.
+  if (!rb || !Nav || &rb->object() != &Nav->object() || rb->isKinematic) return;
+  rb->isKinematic = true;
+  drivesBody_ = true;
 }
 
 SceneObject& MusuhBocil::body() const {
@@ -160,6 +169,7 @@ void MusuhBocil::update() {
   if (SelaluResetRotasi) transform().setLocalEulerAngles({0, 0, 0});
   refreshBar();
   giveUpTimer();
+  settleKnock();
 }
 
 void MusuhBocil::facePlayer() {
@@ -191,6 +201,15 @@ void MusuhBocil::giveUpTimer() {
   if (ss_Ngejar < kWaktuMenyerah) return;
   ss_Ngejar = 0;
   ResetMusuhKembaliKeAwal();
+}
+
+void MusuhBocil::settleKnock() {
+  if (!knockedBack_ || !rb) return;
+  const Vec3 v = rb->velocity();
+  if (v.x * v.x + v.z * v.z > kKnockSpent * kKnockSpent) return;
+  knockedBack_ = false;
+  rb->setVelocity({0, 0, 0});
+  rb->isKinematic = true;
 }
 
 // Animations and sounds ---------------------------------------------------------------------

@@ -178,9 +178,16 @@ class MusuhBocil : public Component, public DamageTarget {
   void checkDefeat() override { CheckDarah(); }
 
  private:
+  // A body driven by its own agent walks kinematic, so a crowd of children costs the physics
+  // step no contacts with the ground; a knock-back turns it dynamic until the push is spent.
+  static constexpr float kKnockSpent = 0.05f;  // m/s of flat speed left when the push is over
+  bool drivesBody_ = false;    // the kid switches its body's kinematic flag
+  bool knockedBack_ = false;   // dynamic for a knock-back
+
   // Set-up.
   void findMarker();
   void findParts();
+  void walkKinematic();
   template <class C>
   Ref<C> ownOrParents() const;
 
@@ -189,6 +196,7 @@ class MusuhBocil : public Component, public DamageTarget {
   void attackCadence();
   void giveUpTimer();
   void refreshBar();
+  void settleKnock();
 
   // Shared steps.
   bool agentReady() const;  // active, enabled and on the mesh

@@ -32,7 +32,14 @@ void MusuhBocil::CustomKnocked(float KnockValue) {
 }
 
 void MusuhBocil::CustomKnockedLangsung(float KnockValue) {
-  if (present(rb, "rb")) rb->addForce(-transform().forward() * KnockValue, ForceMode::Impulse);
+  if (!present(rb, "rb")) return;
+  if (drivesBody_ && rb->isKinematic) {
+    // From standing: the walk's own speed is the agent's, not the body's.
+    rb->isKinematic = false;
+    rb->setVelocity({0, 0, 0});
+  }
+  if (drivesBody_) knockedBack_ = true;
+  rb->addForce(-transform().forward() * KnockValue, ForceMode::Impulse);
 }
 
 void MusuhBocil::MegaKnock() {

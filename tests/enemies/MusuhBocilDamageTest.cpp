@@ -120,6 +120,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, BocilKnock,
                                            KnockCase{"BraveStunned", true, false, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BocilDamage, a_knock_pushes_the_walking_body_back_and_it_walks_kinematic_once_the_push_is_spent) {
+  json r = rule("Pukul", 10, {{"Knock", true}, {"CustomKnock", 8}});
+  loadKid({{"Pemberani", true}, {"SistemDamage", rules({r})}});
+  auto* rb = body().getComponent<hantu::Rigidbody>();
+  steps(2);
+  EXPECT_TRUE(rb->isKinematic) << "its agent drives it";
+  const float z0 = body().transform().position().z;
+  hit("Pukul");
+  EXPECT_FALSE(rb->isKinematic);
+  EXPECT_NEAR(rb->velocity().z, 8, 0.5f) << "the whole push (mass 1), backwards from its facing (south)";
+  steps(10);
+  EXPECT_GT(body().transform().position().z, z0 + 1) << "physics moves it back";
+  wait(3);
+  EXPECT_TRUE(rb->isKinematic) << "braked by its agent, it walks again";
+  const float rested = body().transform().position().z;
+  EXPECT_GT(rested, z0 + 2);
+  steps(20);
+  EXPECT_NEAR(body().transform().position().z, rested, 1e-3f) << "nothing left of the push";
+  hit("Pukul");
+  EXPECT_NEAR(rb->velocity().z, 8, 0.5f) << "a second knock starts from standing again";
+}
+
+TEST_F(BocilDamage, a_kid_whose_body_has_no_agent_keeps_it_dynamic) {
+  json lepas = defaults();
+  lepas["Pemberani"] = true;
+  loadKid({}, json::array({{{"name", "Lepas"},
+                            {"position", {5, 1, 5}},
+                            {"components", json::array({{{"type", "Rigidbody"}, {"useGravity", false}},
+                                                         {{"type", "SphereCollider"}, {"radius", 0.3}},
+                                                         lepas})}}}));
+  steps(2);
+  auto* rb = object("Lepas").getComponent<hantu::Rigidbody>();
+  EXPECT_FALSE(rb->isKinematic);
+  object("Lepas").getComponent<MusuhBocil>()->CustomKnockedLangsung(3);
+  EXPECT_NEAR(rb->velocity().length(), 3, 1e-3f);
+}
+
 struct ScoreCase {
   float kali;
   int dataScore, granted;
