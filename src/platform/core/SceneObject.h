@@ -25,7 +25,12 @@ class SceneObject final : public EngineObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++tagChanges_;
+  }
+  // Counts setTag calls in every world, so that what files things by tag knows when to look again.
+  static uint64_t tagChanges() { return tagChanges_; }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);
@@ -120,6 +125,7 @@ class SceneObject final : public EngineObject {
   Transform transform_{*this};
   std::string name_;
   std::string tag_ = "Untagged";
+  inline static uint64_t tagChanges_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -33,6 +33,14 @@ uint32_t bit(int layer) { return 1u << (layer & 31); }
 
 bool finite(float f) { return std::isfinite(f); }
 
+// What the collider index files a collider under: its object's tag, hashed (FNV-1a). Equal
+// keys of different tags only cost the query a look at the object.
+uint32_t tagKey(std::string_view tag) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : tag) h = (h ^ c) * 16777619u;
+  return h;
+}
+
 
 BodySlot* bodyOf(const btCollisionObject* o) {
   return o && o->getUserIndex() == kBodyTag ? static_cast<BodySlot*>(o->getUserPointer()) : nullptr;
@@ -1149,12 +1157,23 @@ void PhysicsWorld::indexPlace(ColliderSlot& s) {
   const float slack = 1e-5f * far + 1e-4f;
   half = {half.x + slack, half.y + slack, half.z + slack};
   SpatialIndex::Id& entry = indexEntries_[s.index];
+  const uint32_t key = tagKey(s.object->tag());
   if (entry == SpatialIndex::kNone)
-    entry = index_.insert(&s, centre, half);
+    entry = index_.insert(&s, centre, half, key);
   else
-    index_.move(entry, centre, half);
+    index_.move(entry, centre, half, key);
   if (indexedShapes_.size() < index_.idLimit()) indexedShapes_.resize(index_.idLimit());
   indexedShapes_[entry] = shape;
+}
+
+void PhysicsWorld::refileTags() const {
+  const uint64_t now = SceneObject::tagChanges();
+  if (now == tagsFiled_) return;
+  tagsFiled_ = now;
+  for (const ColliderSlot* s : colliders_) {
+    const SpatialIndex::Id entry = indexEntries_[s->index];
+    if (entry != SpatialIndex::kNone) index_.setKey(entry, tagKey(s->object->tag()));
+  }
 }
 
 void PhysicsWorld::indexRemove(ColliderSlot& s) {
@@ -1210,16 +1229,45 @@ void PhysicsWorld::overlapSphere(Vec3 center, float radius, OverlapVisitor& visi
   if (radius < 0) return;
   // Boxes from the index, then the shape from its cache line; only a hit reads the object. A
   // mesh is tested last, after the visitor has had its say.
-  index_.query(center, radius, [&](SpatialIndex::Id id) {
-    const IndexedShape& shape = indexedShapes_[id];
-    if ((triggers == QueryTriggers::Ignore && shape.trigger) || !primitiveTouches(shape, center, radius)) return;
-    SceneObject& o = *shape.object;
-    if (!(layerMask & bit(o.layer())) || o.isDestroyRequested() || !visitor.wants(o)) return;
-    if (ShapeKind(shape.kind) == ShapeKind::Mesh &&
-        !meshTouches(*static_cast<const ColliderSlot*>(index_.item(id)), center, radius))
-      return;
-    visitor.found(*shape.collider, o);
-  });
+  index_.query(center, radius, [&](SpatialIndex::Id id) { visitIndexed(id, center, radius, visitor, layerMask, triggers); });
+}
+
+void PhysicsWorld::visitIndexed(SpatialIndex::Id id, Vec3 center, float radius, OverlapVisitor& visitor,
+                                uint32_t layerMask, QueryTriggers triggers) const {
+  const IndexedShape& shape = indexedShapes_[id];
+  if ((triggers == QueryTriggers::Ignore && shape.trigger) || !primitiveTouches(shape, center, radius)) return;
+  SceneObject& o = *shape.object;
+  if (!(layerMask & bit(o.layer())) || o.isDestroyRequested() || !visitor.wants(o)) return;
+  if (ShapeKind(shape.kind) == ShapeKind::Mesh &&
+      !meshTouches(*static_cast<const ColliderSlot*>(index_.item(id)), center, radius))
+    return;
+  visitor.found(*shape.collider, o);
+}
+
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, const std::vector<std::string>& tags,
+                                 OverlapVisitor& visitor, uint32_t layerMask, QueryTriggers triggers) const {
+  // A long list is cheaper read once than a query per tag.
+  constexpr size_t kFewTags = 4;
+  if (tags.empty() || tags.size() > kFewTags) {
+    overlapSphere(center, radius, visitor, layerMask, triggers);
+    return;
+  }
+  if (!center.isFinite() || !finite(radius)) {
+    Log::warning("overlapSphere at " + text(center) + " refused: non-finite input");
+    return;
+  }
+  if (radius < 0) return;
+  refileTags();
+  uint32_t asked[kFewTags];
+  size_t n = 0;
+  for (const std::string& tag : tags) {
+    const uint32_t key = tagKey(tag);
+    // Two tags sharing a key would hand their objects over twice.
+    if (std::find(asked, asked + n, key) != asked + n) continue;
+    asked[n++] = key;
+    // The key only narrows the search: the visitor still reads the tag itself.
+    index_.query(center, radius, key, [&](SpatialIndex::Id id) { visitIndexed(id, center, radius, visitor, layerMask, triggers); });
+  }
 }
 
 void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,

@@ -90,6 +90,10 @@ class PhysicsWorld : public Subsystem {
                      QueryTriggers triggers = QueryTriggers::Include) const;
   std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Include) const;
+  // The same for objects whose tag is one of `tags` (none: every tag). The index files each
+  // collider under its object's tag, so the colliders of other tags cost the query nothing.
+  void overlapSphere(Vec3 center, float radius, const std::vector<std::string>& tags, OverlapVisitor& visitor,
+                     uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
   std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = {},
                                     uint32_t layerMask = kAllLayers,
                                     QueryTriggers triggers = QueryTriggers::Include) const;
@@ -169,6 +173,11 @@ class PhysicsWorld : public Subsystem {
   bool meshTouches(const ColliderSlot& s, Vec3 center, float radius) const;
   void indexPlace(ColliderSlot& s);
   void indexRemove(ColliderSlot& s);
+  // Files every indexed collider under its object's tag again when a tag changed since.
+  void refileTags() const;
+  // One indexed collider the sphere's box reached: the shape test, the mask, the visitor.
+  void visitIndexed(SpatialIndex::Id id, Vec3 center, float radius, OverlapVisitor& visitor, uint32_t layerMask,
+                    QueryTriggers triggers) const;
 
   Vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -181,7 +190,9 @@ class PhysicsWorld : public Subsystem {
   // Every collider's bounding box where Bullet has its shape now, for sphere queries. Kept up
   // to date wherever a shape is placed or moved: registration, rebuilds, teleports, moved
   // static geometry, triggers following their bodies, and the bodies the step moved.
-  SpatialIndex index_{4.0f};
+  // Mutable: a query first refiles colliders whose objects changed tag since the last one.
+  mutable SpatialIndex index_{4.0f};
+  mutable uint64_t tagsFiled_ = 0;  // SceneObject::tagChanges() when the keys were last right
   std::vector<SpatialIndex::Id> indexEntries_;  // by ColliderSlot::index
   // What the sphere test needs of an indexed shape, and what a hit leads to, in one cache line:
   // a query reads neither Bullet nor the collider.

@@ -57,11 +57,11 @@ void SpatialIndex::rehash(size_t capacity) {
   }
 }
 
-void SpatialIndex::link(Id id, Vec3 centre, Vec3 half) {
+void SpatialIndex::link(Id id, Vec3 centre, Vec3 half, uint32_t key) {
   Link& l = links_[id];
   std::vector<Box>& list = l.cell == kLarge ? large_ : findOrAdd(l.cell).boxes;
   l.place = uint32_t(list.size());
-  list.push_back({centre, half, id});
+  list.push_back({centre, half, id, key});
   if (l.cell != kLarge) {
     ++smallCount_;
     widen(half);
@@ -78,7 +78,7 @@ void SpatialIndex::unlink(Id id) {
   if (l.cell != kLarge) --smallCount_;
 }
 
-SpatialIndex::Id SpatialIndex::insert(void* item, Vec3 centre, Vec3 half) {
+SpatialIndex::Id SpatialIndex::insert(void* item, Vec3 centre, Vec3 half, uint32_t key) {
   Id id;
   if (!free_.empty()) {
     id = free_.back();
@@ -89,12 +89,12 @@ SpatialIndex::Id SpatialIndex::insert(void* item, Vec3 centre, Vec3 half) {
   }
   links_[id].item = item;
   links_[id].cell = cellOf(centre, half);
-  link(id, centre, half);
+  link(id, centre, half, key);
   ++live_;
   return id;
 }
 
-void SpatialIndex::move(Id id, Vec3 centre, Vec3 half) {
+void SpatialIndex::move(Id id, Vec3 centre, Vec3 half, uint32_t key) {
   Link& l = links_[id];
   const uint64_t cell = cellOf(centre, half);
   if (cell == l.cell) {
@@ -102,12 +102,13 @@ void SpatialIndex::move(Id id, Vec3 centre, Vec3 half) {
     Box& b = listOf(cell)[l.place];
     b.centre = centre;
     b.half = half;
+    b.key = key;
     if (cell != kLarge) widen(half);
     return;
   }
   unlink(id);
   l.cell = cell;
-  link(id, centre, half);
+  link(id, centre, half, key);
 }
 
 void SpatialIndex::remove(Id id) {

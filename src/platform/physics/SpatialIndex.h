@@ -6,7 +6,8 @@
 // Inserting, moving and removing cost a hash look-up or two, and a query allocates nothing.
 //
 // The index knows only boxes: what an item is, and whether it truly touches a query, is the
-// caller's business. It answers from the boxes it was last given, so its owner moves an item
+// caller's business. Each box may carry a key of the caller's (a hash of what it stands for), so
+// that a query for one key passes over every other box without looking at its item. It answers from the boxes it was last given, so its owner moves an item
 // whenever the thing it stands for moves.
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,11 @@ class SpatialIndex {
   float cellSize() const { return cellSize_; }
   size_t size() const { return live_; }
 
-  // A box by its centre and half extents (none negative).
-  Id insert(void* item, Vec3 centre, Vec3 halfExtents);
-  void move(Id id, Vec3 centre, Vec3 halfExtents);
+  // A box by its centre and half extents (none negative), with its key.
+  Id insert(void* item, Vec3 centre, Vec3 halfExtents, uint32_t key = 0);
+  void move(Id id, Vec3 centre, Vec3 halfExtents, uint32_t key = 0);
+  void setKey(Id id, uint32_t key) { boxOf(id).key = key; }
+  uint32_t keyOf(Id id) const { return boxOf(id).key; }
   void remove(Id id);
   void* item(Id id) const { return links_[id].item; }
   Vec3 centre(Id id) const { return boxOf(id).centre; }
@@ -40,7 +43,14 @@ class SpatialIndex {
   // Calls visit(id) once for every item whose box touches the sphere. Items must not be
   // inserted, moved or removed meanwhile.
   template <class Visit>
-  void query(Vec3 centre, float radius, Visit&& visit) const;
+  void query(Vec3 centre, float radius, Visit&& visit) const {
+    scanSphere<false>(centre, radius, 0, visit);
+  }
+  // The same, for the boxes with this key only.
+  template <class Visit>
+  void query(Vec3 centre, float radius, uint32_t key, Visit&& visit) const {
+    scanSphere<true>(centre, radius, key, visit);
+  }
 
  private:
   static constexpr size_t kBatch = 128;
@@ -48,6 +58,7 @@ class SpatialIndex {
     Vec3 centre;
     Vec3 half;
     Id id = kNone;
+    uint32_t key = 0;
   };
   struct Cell {
     uint64_t key = kEmptyKey;
@@ -91,9 +102,12 @@ class SpatialIndex {
     const Link& l = links_[id];
     return (l.cell == kLarge ? large_ : find(l.cell)->boxes)[l.place];
   }
-  void link(Id id, Vec3 centre, Vec3 half);
+  Box& boxOf(Id id) { return const_cast<Box&>(static_cast<const SpatialIndex*>(this)->boxOf(id)); }
+  void link(Id id, Vec3 centre, Vec3 half, uint32_t key);
   void unlink(Id id);
   void widen(Vec3 half) { widest_ = std::max({widest_, half.x, half.z}); }
+  template <bool Keyed, class Visit>
+  void scanSphere(Vec3 centre, float radius, uint32_t wanted, Visit& visit) const;
   static bool touches(const Box& b, Vec3 c, float r) {
     // How far the sphere's centre lies outside the box, along each axis.
     const float dx = std::max(std::fabs(b.centre.x - c.x) - b.half.x, 0.0f);
@@ -115,8 +129,8 @@ class SpatialIndex {
   float widest_ = 0;  // bound on the half widths (x, z) of boxes in cells; only grows until a rehash
 };
 
-template <class Visit>
-void SpatialIndex::query(Vec3 c, float r, Visit&& visit) const {
+template <bool Keyed, class Visit>
+void SpatialIndex::scanSphere(Vec3 c, float r, uint32_t wanted, Visit& visit) const {
   // Boxes are tested in a row without branching on the outcome (which no predictor guesses),
   // the touching ones gathered on the stack and handed over in batches.
   Id hits[kBatch];
@@ -130,7 +144,10 @@ void SpatialIndex::query(Vec3 c, float r, Visit&& visit) const {
       const size_t end = std::min(list.size(), i + (kBatch - n));
       for (; i < end; ++i) {
         hits[n] = list[i].id;
-        n += touches(list[i], c, r);
+        if constexpr (Keyed)
+          n += touches(list[i], c, r) & (list[i].key == wanted);
+        else
+          n += touches(list[i], c, r);
       }
       if (n == kBatch) hand();
     }

@@ -77,7 +77,8 @@ void VolumeSensor::pulse() {
     gather.tags = &detectTags;
     gather.out = &found;
     gather.center = center;
-    physics->overlapSphere(center, sensorRange, gather, static_cast<uint32_t>(detectionLayers), QueryTriggers::Include);
+    physics->overlapSphere(center, sensorRange, detectTags, gather, static_cast<uint32_t>(detectionLayers),
+                           QueryTriggers::Include);
   }
   // An object with several colliders has the same key each time, so its copies end up side
   // by side.

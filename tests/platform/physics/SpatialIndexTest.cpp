@@ -135,6 +135,30 @@ TEST_F(SpatialIndexTest, a_box_growing_within_its_cell_is_reached_at_its_new_siz
   EXPECT_EQ(query({-1.5f, 0, 1}, 0.7f), std::vector<Id>{id});
 }
 
+TEST_F(SpatialIndexTest, a_keyed_query_finds_the_touching_boxes_of_its_key_as_they_are_refiled_and_moved) {
+  auto keyed = [&](Vec3 c, float r, uint32_t key) {
+    std::vector<Id> out;
+    index.query(c, r, key, [&](Id id) { out.push_back(id); });
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const Id near7 = index.insert(tokens, {1, 0, 1}, {0.5f, 0.5f, 0.5f}, 7);
+  const Id near8 = index.insert(tokens, {1.5f, 0, 1}, {0.5f, 0.5f, 0.5f}, 8);
+  const Id far7 = index.insert(tokens, {30, 0, 30}, {0.5f, 0.5f, 0.5f}, 7);
+  const Id wide7 = index.insert(tokens, {0, -1, 0}, {50, 1, 50}, 7);  // on the list of wide boxes
+  EXPECT_EQ(keyed({1, 0, 1}, 1, 7), (std::vector<Id>{near7, wide7}));
+  EXPECT_EQ(keyed({1, 0, 1}, 1, 8), std::vector<Id>{near8});
+  EXPECT_TRUE(keyed({1, 0, 1}, 1, 9).empty());
+  index.setKey(near8, 7);
+  index.setKey(wide7, 9);
+  EXPECT_EQ(keyed({1, 0, 1}, 1, 7), (std::vector<Id>{near7, near8}));
+  EXPECT_EQ(index.keyOf(wide7), 9u);
+  index.move(far7, {1, 0, 2}, {0.5f, 0.5f, 0.5f}, 8);  // into the queried cell, under another key
+  index.move(near7, {1, 0, 1}, {0.5f, 0.5f, 0.5f}, 8);  // staying in its cell
+  EXPECT_EQ(keyed({1, 0, 1}, 1, 8), (std::vector<Id>{near7, far7}));
+  EXPECT_EQ(keyed({1, 0, 1}, 1, 7), std::vector<Id>{near8});
+}
+
 TEST_F(SpatialIndexTest, removed_items_are_never_reported_and_their_ids_serve_again) {
   const Id a = add({0, 0, 0}, {1, 1, 1});
   const Id b = add({1, 0, 0}, {1, 1, 1});
