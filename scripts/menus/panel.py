@@ -10,7 +10,7 @@ U = "CanvasUpgrade"
 # Results: shown by the hub (GameSystem.UI_Selesai) when the player has died.
 k = C + "/Kartu"
 claims = [k + "/Tombol/Ambil", k + "/Tombol/AmbilVideo", k + "/Tombol/Dobel"]
-results = node(C, [canvas(200), {"type": "CanvasSelesai", "Teks_Score": k + "/Skor/Nilai", "Teks_Highscore": k + "/Terbaik/Nilai",
+results = node(C, [canvas(200, turned=True), {"type": "CanvasSelesai", "Teks_Score": k + "/Skor/Nilai", "Teks_Highscore": k + "/Terbaik/Nilai",
                                  "Teks_Koin_Bonus": k + "/Bonus/Nilai", "Teks_Koin_Double": k + "/Tombol/Dobel/Nilai",
                                  "Transisi": "Transisi", "TombolKlaim": claims},
                    {"type": "UI_Control", "OnEnables": [call("TombolJeda", "SetActive", False)]}], [
@@ -51,7 +51,7 @@ results = node(C, [canvas(200), {"type": "CanvasSelesai", "Teks_Score": k + "/Sk
 # The pause menu: showing it pauses the game (its UI_Control sets the time scale to 0 when
 # enabled and back to 1 when hidden); it enters on real time because the game is paused.
 q = J + "/Kartu"
-pause = node(J, [canvas(300), {"type": "UI_Control",
+pause = node(J, [canvas(300, turned=True), {"type": "UI_Control",
                                "OnEnables": [call(J, "SetTime", 0.0, "UI_Control"), call("TombolJeda", "SetActive", False)],
                                "OnDisables": [call(J, "SetTime", 1.0, "UI_Control"), call("TombolJeda", "SetActive", True)]}], [
     node("Latar", [stretch(), image(DIM, raycast=True)]),

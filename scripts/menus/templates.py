@@ -89,7 +89,7 @@ def slider_row(name, caption, y, lo, hi):
 k = "PanelPengaturan/Kartu"
 i = k + "/Isi"
 write("PanelPengaturan", "The settings panel: music and effects volume and camera sensitivity, applied at once and kept\nin the saved progress (docs/saved-progress.md). Show it by activating its \"Kartu\".",
-      node("PanelPengaturan", [canvas(600), {"type": "Pengaturan",
+      node("PanelPengaturan", [canvas(600, turned=True), {"type": "Pengaturan",
             "SliderMusik": i + "/Musik/Geser", "SliderEfek": i + "/Efek/Geser", "SliderSensitivitas": i + "/Sensitivitas/Geser",
             "TeksMusik": i + "/Musik/Nilai", "TeksEfek": i + "/Efek/Nilai", "TeksSensitivitas": i + "/Sensitivitas/Nilai"}],
            [node("Kartu", [stretch(), image(DIM, raycast=True), {"type": "UI_Control"}], [

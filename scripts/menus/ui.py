@@ -85,7 +85,8 @@ def call(target, call_name, arg=None, component=None):
 def canvas(sort, turned=False):
     """Expanded: the whole 1280 x 720 layout fits on every shape of screen, a portrait one too.
     `turned` scales as the game screen does (the reference on its side in portrait), for what
-    sits beside the game screen's widgets or covers the whole screen."""
+    sits beside the game screen's widgets, covers the whole screen, or is a panel narrow enough
+    (720 or less) to keep its landscape size on a portrait screen."""
     c = {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "screenMatchMode": "Expand", "sortOrder": sort}
     if turned:
