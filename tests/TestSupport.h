@@ -31,6 +31,11 @@ inline void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
   EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
 }
+// The same, each failure line saying which comparison it was.
+inline void expectNear(Vec3 actual, Vec3 expected, float tolerance, std::string_view what) {
+  SCOPED_TRACE(what);
+  expectNear(actual, expected, tolerance);
+}
 inline void expectNear(Color actual, Color expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.r, expected.r, tolerance) << "r";
   EXPECT_NEAR(actual.g, expected.g, tolerance) << "g";

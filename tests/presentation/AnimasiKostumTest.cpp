@@ -2,6 +2,7 @@
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
 #include "presentation/AnimasiKostum.h"
+#include "TestSupport.h"
 
 using namespace game::test;
 using presentation::AnimasiKostum;
@@ -26,11 +27,9 @@ const LoopCase kCases[] = {
     {"RotZ", "rotation", {0, 0, 30}},
 };
 
-void expectNear(Vec3 a, Vec3 b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-3) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-3) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-3) << what;
-}
+using hantu::test::expectNear;
+// Tolerance of the comparisons below.
+constexpr float kNear = 1e-3f;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ TEST_P(LoopingDecoration, one_cycle_adds_the_value_to_its_quantity_and_the_loop_
   auto read = [&] {
     return property == "scale" ? t.localScale() : property == "position" ? t.position() : t.eulerAngles();
   };
-  expectNear(read(), c.after, c.kind);
+  expectNear(read(), c.after, kNear, c.kind);
   EXPECT_TRUE(hantu::Tween::isTweening(t.object())) << "endless";
 }
 

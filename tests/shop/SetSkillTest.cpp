@@ -3,6 +3,7 @@
 
 #include "platform/ui/Text.h"
 #include "shop/SetSkill.h"
+#include "TestSupport.h"
 
 using namespace game;
 using namespace game::test;
@@ -18,11 +19,9 @@ json setSkill() {
                         {{{"type", "SetSkill"}, {"Temp_Skill1", {"A0", "A1"}}, {"Temp_Skill2", {"B0", "B1"}}, {"Temp_Skill3", {"C0", "C1"}}}}}}});
 }
 
-void expectNear(Vec3 a, Vec3 b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-3) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-3) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-3) << what;
-}
+using hantu::test::expectNear;
+// Tolerance of the comparisons below.
+constexpr float kNear = 1e-3f;
 
 }  // namespace
 
@@ -47,16 +46,16 @@ TEST_F(EquippedSkills, the_game_scene_puts_the_stored_skills_into_the_player_slo
   EXPECT_EQ(two.name(), "B1");
   EXPECT_EQ(&two.transform().parent()->object(), &player().T_Kentut->object());
   EXPECT_FALSE(two.activeSelf()) << "hidden until the skill runs";
-  expectNear(two.transform().localPosition(), {0.1f, 0.2f, 0.3f}, "slot 2 keeps the template's position");
-  expectNear(two.transform().localScale(), Vec3(1, 1, 1) * 0.06011675f, "slot 2 scale");
+  expectNear(two.transform().localPosition(), {0.1f, 0.2f, 0.3f}, kNear, "slot 2 keeps the template's position");
+  expectNear(two.transform().localScale(), Vec3(1, 1, 1) * 0.06011675f, kNear, "slot 2 scale");
   EXPECT_NEAR(std::abs(dot(two.transform().localRotation(), hantu::Quat::euler(180, 0, 0))), 1, 1e-4) << "slot 2 turn";
 
   hantu::SceneObject& three = *setter().Skill3.at(0);
   EXPECT_EQ(player().Skill3.get(), &three);
   EXPECT_EQ(three.name(), "C0");
   EXPECT_EQ(&three.transform().parent()->object(), &player().T_Teriak->object());
-  expectNear(three.transform().localPosition(), {0.0006f, 0.009f, 0.0061f}, "slot 3 position");
-  expectNear(three.transform().localScale(), Vec3(1, 1, 1) * 0.06011676f, "slot 3 scale");
+  expectNear(three.transform().localPosition(), {0.0006f, 0.009f, 0.0061f}, kNear, "slot 3 position");
+  expectNear(three.transform().localScale(), Vec3(1, 1, 1) * 0.06011676f, kNear, "slot 3 scale");
   EXPECT_NEAR(std::abs(dot(three.transform().localRotation(), hantu::Quat::euler(-16.574f, -180, 0))), 1, 1e-4) << "slot 3 turn";
   EXPECT_FALSE(three.activeSelf());
 }
