@@ -145,7 +145,7 @@ void SpatialIndex::scanSphere(Vec3 c, float r, uint32_t wanted, Visit& visit) co
       for (; i < end; ++i) {
         hits[n] = list[i].id;
         if constexpr (Keyed)
-          n += touches(list[i], c, r) & (list[i].key == wanted);
+          n += size_t(touches(list[i], c, r)) & size_t(list[i].key == wanted);  // both tests, no branch
         else
           n += touches(list[i], c, r);
       }
