@@ -131,8 +131,8 @@ class SpatialIndex {
 
 template <bool Keyed, class Visit>
 void SpatialIndex::scanSphere(Vec3 c, float r, uint32_t wanted, Visit& visit) const {
-  // Boxes are tested in a row without branching on the outcome (which no predictor guesses),
-  // the touching ones gathered on the stack and handed over in batches.
+  // Boxes are tested in a row without branching on whether they touch (which no predictor
+  // guesses), the touching ones gathered on the stack and handed over in batches.
   Id hits[kBatch];
   size_t n = 0;
   auto hand = [&] {
@@ -143,11 +143,13 @@ void SpatialIndex::scanSphere(Vec3 c, float r, uint32_t wanted, Visit& visit) co
     for (size_t i = 0; i < list.size();) {
       const size_t end = std::min(list.size(), i + (kBatch - n));
       for (; i < end; ++i) {
+        if constexpr (Keyed) {
+          // A cell mostly holds one kind of thing, so the key test goes the same way box after
+          // box and is cheap to branch on; only boxes of the wanted key pay for the distance.
+          if (list[i].key != wanted) continue;
+        }
         hits[n] = list[i].id;
-        if constexpr (Keyed)
-          n += size_t(touches(list[i], c, r)) & size_t(list[i].key == wanted);  // both tests, no branch
-        else
-          n += touches(list[i], c, r);
+        n += touches(list[i], c, r);
       }
       if (n == kBatch) hand();
     }

@@ -159,6 +159,21 @@ TEST_F(SpatialIndexTest, a_keyed_query_finds_the_touching_boxes_of_its_key_as_th
   EXPECT_EQ(keyed({1, 0, 1}, 1, 7), std::vector<Id>{near8});
 }
 
+TEST_F(SpatialIndexTest, a_keyed_query_in_a_crowded_cell_hands_over_every_touching_box_of_its_key_once) {
+  // More boxes than are handed over at a time, keys mixed in runs, half of them out of reach.
+  std::vector<Id> wanted;
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t key = (i / 7) % 3 == 0 ? 5 : 6;
+    const float y = i % 2 == 0 ? 0.0f : 20.0f;
+    const Id id = index.insert(tokens, {1 + (i % 10) * 0.1f, y, 1}, {0.2f, 0.2f, 0.2f}, key);
+    if (key == 5 && y == 0) wanted.push_back(id);
+  }
+  std::vector<Id> out;
+  index.query({1.5f, 0, 1}, 1, 5, [&](Id id) { out.push_back(id); });
+  std::sort(out.begin(), out.end());
+  EXPECT_EQ(out, wanted);
+}
+
 TEST_F(SpatialIndexTest, removed_items_are_never_reported_and_their_ids_serve_again) {
   const Id a = add({0, 0, 0}, {1, 1, 1});
   const Id b = add({1, 0, 0}, {1, 1, 1});
