@@ -108,9 +108,13 @@ Transform& Collision::transform() const { return rigidbody ? rigidbody->transfor
 
 // Pair filtering -------------------------------------------------------------------------------
 
+// Each proxy carries its layers as its filter group and the layers they collide with as its
+// mask (addToBullet), so most refused pairs (a thousand coins in one heap) are told apart from
+// the proxies alone, before the slots are looked up.
 struct LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
     return world->needPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
                            static_cast<const btCollisionObject*>(p1->m_clientObject));
   }
@@ -148,6 +152,16 @@ bool PhysicsWorld::needPair(const btCollisionObject* a, const btCollisionObject*
   for (uint32_t bits = la; bits; bits &= bits - 1)
     if (collides_[__builtin_ctz(bits)] & lb) return true;
   return false;
+}
+
+void PhysicsWorld::addToBullet(btCollisionObject* object, uint32_t layers) {
+  uint32_t meets = 0;
+  for (uint32_t bits = layers; bits; bits &= bits - 1) meets |= collides_[__builtin_ctz(bits)];
+  const int group = static_cast<int>(layers), mask = static_cast<int>(meets);
+  if (auto* body = btRigidBody::upcast(object))
+    bullet_->addRigidBody(body, group, mask);
+  else
+    bullet_->addCollisionObject(object, group, mask);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -299,7 +313,7 @@ void PhysicsWorld::makeStatic(ColliderSlot& s) {
   s.own->setCollisionFlags(flags);
   s.own->setFriction(0.5f);
   placeOwnObject(s);
-  bullet_->addCollisionObject(s.own.get());
+  addToBullet(s.own.get(), bit(s.layer));
   // Asleep like Bullet's own static bodies, so resting bodies on it can sleep too.
   s.own->setActivationState(ISLAND_SLEEPING);
 }
@@ -313,7 +327,7 @@ void PhysicsWorld::attachToBody(ColliderSlot& s, BodySlot& body) {
     s.own->setUserIndex(kColliderTag);
     s.own->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     placeOwnObject(s);
-    bullet_->addCollisionObject(s.own.get());
+    addToBullet(s.own.get(), bit(s.layer));
     body.triggers.push_back(&s);
   } else {
     Transform& bt = body.object->transform();
@@ -386,7 +400,7 @@ void PhysicsWorld::addBodyToWorld(BodySlot& b) {
     body->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body->forceActivationState(ACTIVE_TAG);
   }
-  bullet_->addRigidBody(body);
+  addToBullet(body, b.layerBits);
   body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
 }
@@ -573,7 +587,7 @@ void PhysicsWorld::readdEverything() {
     if (s->own) {
       int state = s->own->getActivationState();
       bullet_->removeCollisionObject(s->own.get());
-      bullet_->addCollisionObject(s->own.get());
+      addToBullet(s->own.get(), bit(s->layer));
       s->own->forceActivationState(state);
     }
   for (BodySlot* b : bodies_)

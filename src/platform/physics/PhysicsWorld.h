@@ -151,6 +151,9 @@ class PhysicsWorld : public Subsystem {
   void applyShapeLayer(ColliderSlot& s);
   ColliderSlot* resolveCollider(const btCollisionObject* object, int childIndex) const;
   bool needPair(const btCollisionObject* a, const btCollisionObject* b) const;
+  // Adds a collision object whose solids are on `layers`, with those layers and the layers they
+  // collide with kept on its broadphase proxy for the pair filter's first look.
+  void addToBullet(btCollisionObject* object, uint32_t layers);
   Rigidbody* owningBody(Collider& c, const Rigidbody* excluded) const;
   void attachToBody(ColliderSlot& s, BodySlot& body);
   void makeStatic(ColliderSlot& s);

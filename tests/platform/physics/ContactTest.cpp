@@ -275,6 +275,21 @@ TEST_F(PhysicsTest, switching_a_layer_pair_off_while_touching_ends_the_contact) 
   EXPECT_LT(rb.transform().position().y, 0);
 }
 
+// Colliders already in place take up the new rules: a ball over a floor whose layers were
+// switched apart lands once they are switched back on.
+TEST_F(PhysicsTest, switching_a_layer_pair_back_on_applies_to_colliders_already_in_place) {
+  physics().ignoreLayerCollision(0, 0, true);
+  ground();
+  SceneObject& zone = box("Zone", {0, 1, 0}, {2, 1, 2}, true);
+  ContactLog& zoneLog = zone.addComponent<ContactLog>();
+  Rigidbody& rb = ball("Ball", {0, 2, 0}, 0.25f, true);
+  steps(1);
+  physics().ignoreLayerCollision(0, 0, false);
+  steps(60);
+  EXPECT_NEAR(rb.transform().position().y, 0.25f, 0.03f);
+  EXPECT_EQ(zoneLog.count("trigger enter"), 1);
+}
+
 TEST_F(PhysicsTest, compound_body_reports_which_child_collider_touched) {
   ground();
   SceneObject& root = world.createObject("Cart");
