@@ -251,13 +251,8 @@ NavMesh::~NavMesh() {
 
 namespace {
 
-// One tile's Recast pipeline. Returns false with `error` set when Recast fails; an empty tile
-// (nothing walkable in it) succeeds with no data.
-bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, const NavInput& input,
-              const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
-              const NavBakeSettings& s, TileData& out, std::vector<int>& tris,
-              std::vector<unsigned char>& triAreas, std::string& error) {
-  rcContext ctx(false);
+// The tile's box widened by the border Recast needs, and the triangles that reach into it.
+rcConfig tileConfig(const rcConfig& base, const float* tileMin, const float* tileMax) {
   rcConfig cfg = base;
   cfg.bmin[0] = tileMin[0] - cfg.borderSize * cfg.cs;
   cfg.bmin[1] = tileMin[1];
@@ -265,7 +260,11 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
   cfg.bmax[0] = tileMax[0] + cfg.borderSize * cfg.cs;
   cfg.bmax[1] = tileMax[1];
   cfg.bmax[2] = tileMax[2] + cfg.borderSize * cfg.cs;
+  return cfg;
+}
 
+void gatherTriangles(const rcConfig& cfg, const NavInput& input, const std::vector<unsigned char>& areas,
+                     const std::vector<float>& triBounds, std::vector<int>& tris, std::vector<unsigned char>& triAreas) {
   tris.clear();
   triAreas.clear();
   const std::vector<int>& idx = input.indices();
@@ -275,9 +274,13 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
     tris.insert(tris.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
     triAreas.push_back(areas[t]);
   }
-  if (tris.empty()) return true;
+}
 
-  TileScratch k;
+// The walkable cells of the tile: rasterised, filtered, with the solids carved out and the
+// agents' radius eroded. Returns false with `error` set.
+bool buildWalkableCells(rcContext& ctx, const rcConfig& cfg, const NavInput& input, const std::vector<int>& tris,
+                        const std::vector<unsigned char>& triAreas, const NavBakeSettings& s, TileScratch& k,
+                        std::string& error) {
   k.solid = rcAllocHeightfield();
   if (!k.solid || !rcCreateHeightfield(&ctx, *k.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = "out of memory for the height field";
@@ -313,20 +316,26 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
     error = "eroding the walkable area failed";
     return false;
   }
-  bool regions = false;
-  switch (s.partition) {
+  return true;
+}
+
+bool buildRegions(rcContext& ctx, const rcConfig& cfg, NavPartition partition, rcCompactHeightfield& compact) {
+  switch (partition) {
     case NavPartition::Watershed:
-      regions = rcBuildDistanceField(&ctx, *k.compact) &&
-                rcBuildRegions(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-      break;
+      return rcBuildDistanceField(&ctx, compact) &&
+             rcBuildRegions(&ctx, compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     case NavPartition::Monotone:
-      regions = rcBuildRegionsMonotone(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-      break;
+      return rcBuildRegionsMonotone(&ctx, compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     case NavPartition::Layers:
-      regions = rcBuildLayerRegions(&ctx, *k.compact, cfg.borderSize, cfg.minRegionArea);
-      break;
+      return rcBuildLayerRegions(&ctx, compact, cfg.borderSize, cfg.minRegionArea);
   }
-  if (!regions) {
+  return false;
+}
+
+// Regions, contours, polygons and their height detail. Returns false with `error` set; a tile
+// that comes out without polygons succeeds with `k.polys` empty or unset.
+bool buildPolygons(rcContext& ctx, const rcConfig& cfg, const NavBakeSettings& s, TileScratch& k, std::string& error) {
+  if (!buildRegions(ctx, cfg, s.partition, *k.compact)) {
     error = "building regions failed";
     return false;
   }
@@ -347,7 +356,11 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
     error = "building the height detail failed";
     return false;
   }
-  if (k.polys->npolys == 0) return true;
+  return true;
+}
+
+// The tile's polygons packed as Detour tile data into `out`.
+bool packTile(const rcConfig& cfg, const NavBakeSettings& s, TileScratch& k, TileData& out, std::string& error) {
   if (k.polys->nverts >= 0xffff) {
     error = "a tile has too many vertices; use a smaller tile size";
     return false;
@@ -388,32 +401,37 @@ bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, 
   return true;
 }
 
-}  // namespace
+// One tile's Recast pipeline. Returns false with `error` set when Recast fails; an empty tile
+// (nothing walkable in it) succeeds with no data.
+bool bakeTile(const rcConfig& base, const float* tileMin, const float* tileMax, const NavInput& input,
+              const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
+              const NavBakeSettings& s, TileData& out, std::vector<int>& tris,
+              std::vector<unsigned char>& triAreas, std::string& error) {
+  const rcConfig cfg = tileConfig(base, tileMin, tileMax);
+  gatherTriangles(cfg, input, areas, triBounds, tris, triAreas);
+  if (tris.empty()) return true;
+  rcContext ctx(false);
+  TileScratch k;
+  if (!buildWalkableCells(ctx, cfg, input, tris, triAreas, s, k, error)) return false;
+  if (!buildPolygons(ctx, cfg, s, k, error)) return false;
+  if (!k.polys || k.contours->nconts == 0 || k.polys->npolys == 0) return true;
+  return packTile(cfg, s, k, out, error);
+}
 
-NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
-  NavBakeResult result;
-  if (auto p = s.problem()) {
-    result.error = *p;
-    return result;
-  }
-  if (input.empty()) {
-    result.error = "no geometry to bake";
-    return result;
-  }
+// Per triangle: its area (walkable where the slope allows; obstacles never are) and its bounds
+// on the ground (min x, min z, max x, max z).
+void classifyTriangles(const NavInput& input, float maxSlope, std::vector<unsigned char>& areas,
+                       std::vector<float>& triBounds) {
   const std::vector<float>& verts = input.vertices();
   const int nverts = static_cast<int>(verts.size() / 3);
-  float bmin[3], bmax[3];
-  rcCalcBounds(verts.data(), nverts, bmin, bmax);
-
-  // Walkable triangles are kept where the slope allows; obstacles never are.
   const size_t ntris = input.triangleCount();
-  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
-  std::vector<float> triBounds(ntris * 4);
+  areas.assign(ntris, RC_NULL_AREA);
+  triBounds.assign(ntris * 4, 0.0f);
   const std::vector<int>& idx = input.indices();
   rcContext ctx(false);
   for (size_t t = 0; t < ntris; ++t) {
     if (input.areas()[t] == NavArea::Walkable)
-      rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, verts.data(), nverts, &idx[t * 3], 1, &areas[t]);
+      rcMarkWalkableTriangles(&ctx, maxSlope, verts.data(), nverts, &idx[t * 3], 1, &areas[t]);
     float* b = &triBounds[t * 4];
     b[0] = b[1] = FLT_MAX;
     b[2] = b[3] = -FLT_MAX;
@@ -425,7 +443,9 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
       b[3] = std::max(b[3], v[2]);
     }
   }
+}
 
+rcConfig recastConfig(const NavBakeSettings& s) {
   rcConfig cfg;
   std::memset(&cfg, 0, sizeof cfg);
   cfg.cs = s.cellSize;
@@ -442,48 +462,55 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   cfg.detailSampleDist = s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   cfg.borderSize = cfg.walkableRadius + 3;
-  // Room above the highest surface for the clearance test.
-  bmax[1] += s.agentHeight;
-  // Voxel tops round up to the next cell boundary, and a surface exactly on one reads a whole
-  // cell high. Start the grid just above a boundary a cell below whole multiples of the cell
-  // height, so floors at such heights (y = 0 above all) come out where they are.
-  bmin[1] = std::floor(bmin[1] / s.cellHeight) * s.cellHeight - s.cellHeight + 0.01f * s.cellHeight;
+  return cfg;
+}
 
-  // As few tiles as the size limit allows, shrunk to cover the map tightly: every cell of a
-  // tile costs, walkable or not.
+// How the map's bounds are cut into tiles.
+struct TileGrid {
+  int across = 0, down = 0;         // tiles along x and z
+  float width = 0, depth = 0;       // one tile's size in metres
+};
+
+// As few tiles as the size limit allows, shrunk to cover the map tightly: every cell of a tile
+// costs, walkable or not. Sets the tile's size in cells on `cfg`.
+TileGrid tileGrid(const float* bmin, const float* bmax, int tileSizeLimit, rcConfig& cfg) {
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
-  const int tw = std::max(1, (gw + s.tileSize - 1) / s.tileSize);
-  const int th = std::max(1, (gh + s.tileSize - 1) / s.tileSize);
-  const int sizeX = (gw + tw - 1) / tw, sizeZ = (gh + th - 1) / th;
+  TileGrid grid;
+  grid.across = std::max(1, (gw + tileSizeLimit - 1) / tileSizeLimit);
+  grid.down = std::max(1, (gh + tileSizeLimit - 1) / tileSizeLimit);
+  const int sizeX = (gw + grid.across - 1) / grid.across, sizeZ = (gh + grid.down - 1) / grid.down;
   cfg.tileSize = std::max(sizeX, sizeZ);
   cfg.width = sizeX + cfg.borderSize * 2;
   cfg.height = sizeZ + cfg.borderSize * 2;
-  const float tileX = sizeX * cfg.cs, tileZ = sizeZ * cfg.cs;
-  if (static_cast<long>(tw) * th > (1 << 14)) {
-    result.error = "the map needs too many tiles; use a larger tile size";
-    return result;
-  }
+  grid.width = sizeX * cfg.cs;
+  grid.depth = sizeZ * cfg.cs;
+  return grid;
+}
 
-  BakeMemory memory;
-  std::vector<TileData> tiles;
+void freeTiles(std::vector<TileData>& tiles) {
+  for (TileData& t : tiles) dtFree(t.data);
+  tiles.clear();
+}
+
+// Every tile of the grid that holds something walkable, and the most polygons in one of them.
+// Returns false with `error` set (and nothing kept) when a tile fails.
+bool bakeTiles(const rcConfig& cfg, const TileGrid& grid, const float* bmin, const float* bmax,
+               const NavInput& input, const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
+               const NavBakeSettings& s, std::vector<TileData>& tiles, int& maxPolys, std::string& error) {
   std::vector<int> tris;
   std::vector<unsigned char> triAreas;
-  auto freeTiles = [&] {
-    for (TileData& t : tiles) dtFree(t.data);
-    tiles.clear();
-  };
-  int maxPolys = 1;
-  for (int y = 0; y < th; ++y) {
-    for (int x = 0; x < tw; ++x) {
-      const float tmin[3] = {bmin[0] + x * tileX, bmin[1], bmin[2] + y * tileZ};
-      const float tmax[3] = {bmin[0] + (x + 1) * tileX, bmax[1], bmin[2] + (y + 1) * tileZ};
+  maxPolys = 1;
+  for (int y = 0; y < grid.down; ++y) {
+    for (int x = 0; x < grid.across; ++x) {
+      const float tmin[3] = {bmin[0] + x * grid.width, bmin[1], bmin[2] + y * grid.depth};
+      const float tmax[3] = {bmin[0] + (x + 1) * grid.width, bmax[1], bmin[2] + (y + 1) * grid.depth};
       TileData tile;
       tile.x = x;
       tile.y = y;
-      if (!bakeTile(cfg, tmin, tmax, input, areas, triBounds, s, tile, tris, triAreas, result.error)) {
-        freeTiles();
-        return result;
+      if (!bakeTile(cfg, tmin, tmax, input, areas, triBounds, s, tile, tris, triAreas, error)) {
+        freeTiles(tiles);
+        return false;
       }
       if (tile.data) {
         maxPolys = std::max(maxPolys, tile.polygons);
@@ -491,15 +518,54 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
+  NavBakeResult result;
+  if (auto p = s.problem()) {
+    result.error = *p;
+    return result;
+  }
+  if (input.empty()) {
+    result.error = "no geometry to bake";
+    return result;
+  }
+  const std::vector<float>& verts = input.vertices();
+  float bmin[3], bmax[3];
+  rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), bmin, bmax);
+  std::vector<unsigned char> areas;
+  std::vector<float> triBounds;
+  classifyTriangles(input, s.agentMaxSlope, areas, triBounds);
+
+  rcConfig cfg = recastConfig(s);
+  // Room above the highest surface for the clearance test.
+  bmax[1] += s.agentHeight;
+  // Voxel tops round up to the next cell boundary, and a surface exactly on one reads a whole
+  // cell high. Start the grid just above a boundary a cell below whole multiples of the cell
+  // height, so floors at such heights (y = 0 above all) come out where they are.
+  bmin[1] = std::floor(bmin[1] / s.cellHeight) * s.cellHeight - s.cellHeight + 0.01f * s.cellHeight;
+  const TileGrid grid = tileGrid(bmin, bmax, s.tileSize, cfg);
+  if (static_cast<long>(grid.across) * grid.down > (1 << 14)) {
+    result.error = "the map needs too many tiles; use a larger tile size";
+    return result;
+  }
+
+  BakeMemory memory;
+  std::vector<TileData> tiles;
+  int maxPolys = 1;
+  if (!bakeTiles(cfg, grid, bmin, bmax, input, areas, triBounds, s, tiles, maxPolys, result.error)) return result;
   if (tiles.empty()) {
     result.error = "nothing is walkable";
     return result;
   }
 
-  const unsigned tileBits = dtIlog2(dtNextPow2(static_cast<unsigned>(tw * th)));
+  const unsigned tileBits = dtIlog2(dtNextPow2(static_cast<unsigned>(grid.across * grid.down)));
   const unsigned polyBits = dtIlog2(dtNextPow2(static_cast<unsigned>(maxPolys)));
   if (tileBits + polyBits > 22) {
-    freeTiles();
+    freeTiles(tiles);
     result.error = "the map has too many polygons for one mesh; raise the cell size";
     return result;
   }
@@ -511,12 +577,12 @@ NavBakeResult NavMesh::bake(const NavInput& input, const NavBakeSettings& s) {
   dtNavMeshParams params;
   std::memset(&params, 0, sizeof params);
   rcVcopy(params.orig, bmin);
-  params.tileWidth = tileX;
-  params.tileHeight = tileZ;
+  params.tileWidth = grid.width;
+  params.tileHeight = grid.depth;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polyBits;
   if (!mesh->mesh_ || !mesh->query_ || dtStatusFailed(mesh->mesh_->init(&params))) {
-    freeTiles();
+    freeTiles(tiles);
     result.error = "setting up the Detour mesh failed";
     return result;
   }
