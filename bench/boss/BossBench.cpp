@@ -19,6 +19,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/store/Progress.h"
 #include "platform/store/SettingsStore.h"
+#include "../HeadlessGame.h"
 
 using namespace hantu;
 using nlohmann::json;
@@ -92,12 +93,7 @@ struct Run {
   uint64_t frame = 0;
 
   Run() {
-    Log::setEchoToStderr(false);
-    AssetLibrary::instance().setRoot(std::string(HANTU_SOURCE_DIR) + "/assets");
-    Registry::instance().resetStatics();
-    Random::global().seed(1);
-    store = SettingsStore::openInMemory();
-    Progress::use(store.get());
+    store = hantu::bench::startHeadlessGame();
     world.addSubsystem(std::make_unique<Probe<-100000, 0, true>>(split));
     world.addSubsystem(std::make_unique<Probe<100000, 0, false>>(split));
     world.addSubsystem(std::make_unique<Probe<50, 1, true>>(split));

@@ -19,6 +19,7 @@
 #include "platform/store/Progress.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiDrawList.h"
+#include "../HeadlessGame.h"
 
 using namespace hantu;
 
@@ -27,12 +28,7 @@ namespace {
 void BM_GameSceneRender(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Log::setEchoToStderr(false);
-  AssetLibrary::instance().setRoot(std::string(HANTU_SOURCE_DIR) + "/assets");
-  Registry::instance().resetStatics();
-  Random::global().seed(1);
-  auto store = SettingsStore::openInMemory();
-  Progress::use(store.get());
+  auto store = hantu::bench::startHeadlessGame();
   std::string error;
   Window::Options o;
   o.width = 1280;

@@ -15,18 +15,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/store/Progress.h"
 #include "platform/store/SettingsStore.h"
+#include "../HeadlessGame.h"
 
 using namespace hantu;
 
 namespace {
 
 void BM_GameSceneFrame(benchmark::State& state) {
-  Log::setEchoToStderr(false);
-  AssetLibrary::instance().setRoot(std::string(HANTU_SOURCE_DIR) + "/assets");
-  Registry::instance().resetStatics();
-  Random::global().seed(1);
-  auto store = SettingsStore::openInMemory();
-  Progress::use(store.get());
+  auto store = hantu::bench::startHeadlessGame();
   {
     World world;
     InputSystem& input = world.need<InputSystem>();

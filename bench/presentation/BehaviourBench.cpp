@@ -15,6 +15,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/store/Progress.h"
 #include "platform/store/SettingsStore.h"
+#include "../HeadlessGame.h"
 
 using namespace hantu;
 using nlohmann::json;
@@ -34,12 +35,7 @@ json baseObjects() {
 
 struct Session {
   Session() {
-    Log::setEchoToStderr(false);
-    AssetLibrary::instance().setRoot(std::string(HANTU_SOURCE_DIR) + "/assets");
-    Registry::instance().resetStatics();
-    Random::global().seed(1);
-    store = SettingsStore::openInMemory();
-    Progress::use(store.get());
+    store = hantu::bench::startHeadlessGame();
   }
   ~Session() { Progress::use(nullptr); }
   std::unique_ptr<SettingsStore> store;

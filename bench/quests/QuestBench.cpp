@@ -16,6 +16,7 @@
 #include "quests/CanvasPercakapan.h"
 #include "quests/TavroDevQuestSystem.h"
 #include "quests/TavroQuestMessage.h"
+#include "../HeadlessGame.h"
 
 using namespace hantu;
 using namespace game;
@@ -24,12 +25,7 @@ namespace {
 
 struct GameScene {
   GameScene() {
-    Log::setEchoToStderr(false);
-    AssetLibrary::instance().setRoot(std::string(HANTU_SOURCE_DIR) + "/assets");
-    Registry::instance().resetStatics();
-    Random::global().seed(1);
-    store = SettingsStore::openInMemory();
-    Progress::use(store.get());
+    store = hantu::bench::startHeadlessGame();
     world = std::make_unique<World>();
     world->need<InputSystem>();
     SceneLoader::install(*world);
